@@ -1,0 +1,34 @@
+# The two entry points: `make run` builds Lumzo in Release and starts it; `make test` builds
+# with AddressSanitizer and UndefinedBehaviorSanitizer and runs every test.
+JOBS ?= $(shell nproc)
+
+.PHONY: run build test bench deps deps-test clean format
+
+deps:
+	scripts/install-deps.sh run
+
+deps-test:
+	scripts/install-deps.sh test
+
+build: deps
+	cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DLUMZO_SANITIZE=OFF -DLUMZO_TESTS=OFF -DLUMZO_BENCH=OFF
+	cmake --build build -j $(JOBS)
+
+run: build
+	./build/bin/lumzo
+
+test: deps-test
+	cmake -S . -B build-test -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLUMZO_SANITIZE=ON -DLUMZO_TESTS=ON -DLUMZO_BENCH=OFF
+	cmake --build build-test -j $(JOBS)
+	cd build-test && ctest --output-on-failure -j $(JOBS) --timeout 300
+
+bench: deps-test
+	cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DLUMZO_SANITIZE=OFF -DLUMZO_TESTS=OFF -DLUMZO_BENCH=ON
+	cmake --build build-bench -j $(JOBS) --target LumzoBench
+	./build-bench/bin/LumzoBench
+
+format:
+	find src tests bench -name '*.cpp' -o -name '*.h' | xargs clang-format -i
+
+clean:
+	rm -rf build build-test build-bench

@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# Installs the Debian packages Lumzo needs, only those missing, so a warm machine stays fast.
+#   scripts/install-deps.sh run    what building and running needs
+#   scripts/install-deps.sh test   that, plus what the tests and benchmarks need
+set -euo pipefail
+
+build_packages=(
+  cmake make g++ pkg-config
+  qt6-base-dev qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools libgl-dev
+  libxcb1-dev libxcb-shm0-dev libxcb-composite0-dev libxcb-xfixes0-dev libxcb-ewmh-dev
+  libxcb-keysyms1-dev libxcb-randr0-dev libxcb-icccm4-dev
+  libtesseract-dev libleptonica-dev libzxing-dev
+  libavformat-dev libavcodec-dev libswscale-dev libswresample-dev libavutil-dev
+  libpulse-dev libcanberra-dev
+  libgtest-dev libgmock-dev libbenchmark-dev
+)
+run_packages=(
+  qt6-image-formats-plugins qt6-qpa-plugins
+  tesseract-ocr-por tesseract-ocr-eng sound-theme-freedesktop fonts-dejavu-core
+  xdg-utils dbus-x11
+)
+test_packages=(
+  python3 xvfb xauth openbox trayer xdotool xclip x11-utils x11-xserver-utils
+  pulseaudio pulseaudio-utils ffmpeg imagemagick dbus xterm xcompmgr
+  zbar-tools qrencode tesseract-ocr locales
+)
+
+mode=${1:-run}
+wanted=("${build_packages[@]}" "${run_packages[@]}")
+[ "$mode" = test ] && wanted+=("${test_packages[@]}")
+
+missing=()
+for p in "${wanted[@]}"; do
+  if ! dpkg-query -W -f='${db:Status-Status}' "$p" 2>/dev/null | grep -qx installed; then
+    missing+=("$p")
+  fi
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+echo "Installing: ${missing[*]}"
+sudo=""
+if [ "$(id -u)" -ne 0 ]; then sudo="sudo"; fi
+export DEBIAN_FRONTEND=noninteractive
+$sudo apt-get update -q
+$sudo apt-get install -y -q --no-install-recommends "${missing[@]}"

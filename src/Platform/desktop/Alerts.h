@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class QWidget;
+
+namespace Platform {
+
+// A modal alert with up to three buttons. The first button answers 1000, the second 1001, the
+// third 1002, as the program's decisions are written against those answers.
+struct AlertSpec {
+    enum class Style { informational, warning, critical };
+    QString message;
+    QString informativeText;
+    QStringList buttons;      // the first is the default
+    int destructiveIndex = -1; // a button drawn as destructive, or -1
+    Style style = Style::warning;
+};
+
+class AlertPresenter {
+public:
+    virtual ~AlertPresenter() = default;
+    virtual int run(const AlertSpec& spec) = 0;
+};
+
+inline constexpr int kFirstButton = 1000;
+
+// The desktop's message box: plain text always, since texts may come from outside.
+class MessageBoxAlerts final : public AlertPresenter {
+public:
+    int run(const AlertSpec& spec) override;
+};
+
+// The system alert sound.
+void beep();
+
+} // namespace Platform

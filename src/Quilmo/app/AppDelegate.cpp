@@ -1,0 +1,408 @@
+#include "app/AppDelegate.h"
+
+#include "bus/CommandBus.h"
+#include "capture/Permission.h"
+#include "clipboard/ClipboardImage.h"
+#include "codes/QRCodeReader.h"
+#include "common/Foco.h"
+#include "common/Texts.h"
+#include "editor/EditorWindowController.h"
+#include "hotkeys/AtalhoGlobal.h"
+#include "image/ImageDecoder.h"
+#include "instance/UmSoAberto.h"
+#include "log/Log.h"
+#include "login/AbrirComMac.h"
+#include "menu/StatusIcon.h"
+#include "menu/StatusMenu.h"
+#include "move/MoverParaAplicativos.h"
+#include "ocr/OCRController.h"
+#include "pins/PinnedImages.h"
+#include "recording/RecordingController.h"
+#include "screens/Screens.h"
+#include "settings/Preferences.h"
+#include "support/Suporte.h"
+#include "updates/Atualizacoes.h"
+#include "welcome/BoasVindas.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QImageReader>
+#include <QMimeDatabase>
+#include <QTimer>
+
+namespace Quilmo {
+
+using QuilmoCore::Foco;
+using QuilmoCore::tx;
+using QuilmoCore::txInt;
+
+namespace {
+constexpr const char* kWelcomeSeenKey = "boasVindasVista";
+
+// Posts Foco.devolver after any top-level window closes, as the platform's will-close
+// notification would.
+class WindowCloseObserver : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Close && watched->isWidgetType() &&
+            static_cast<QWidget*>(watched)->isWindow())
+            QTimer::singleShot(0, qApp, [] { Foco::devolverSePresente(); });
+        return false;
+    }
+};
+} // namespace
+
+AppDelegate::AppDelegate(Services services, QObject* parent)
+    : QObject(parent),
+      services_(std::move(services)),
+      ocr_(new OCRController(this)),
+      qr_(new QRCodeReader(this)),
+      pins_(new PinnedImages(this))
+{
+    if (!services_.alerts) {
+        defaultAlerts_ = std::make_unique<Platform::MessageBoxAlerts>();
+        services_.alerts = defaultAlerts_.get();
+    }
+    if (!services_.beep)
+        services_.beep = [] { Platform::beep(); };
+    if (!services_.exit)
+        services_.exit = [](int code) { QCoreApplication::exit(code); };
+}
+
+AppDelegate::~AppDelegate()
+{
+    Foco::devolver = nullptr;
+    editors_.clear();
+}
+
+void AppDelegate::applicationDidFinishLaunching(const QStringList& arguments)
+{
+    // 1–4: the kit's start-up checks.
+    Atualizacoes::ligar();
+    TarvenaKit::UmSoAberto::fecharCopiasAntigas();
+    TarvenaKit::MoverParaAplicativos::oferecerSePreciso();
+    TarvenaKit::Suporte::verificarQuedaAnterior(Platform::Preferences::standard());
+
+    // 5–6: the status item and its menu.
+    statusItem_ = new QSystemTrayIcon(this);
+    statusItem_->setIcon(StatusIcon::image());
+    statusItem_->setToolTip(QStringLiteral("Lumzo"));
+    menu_ = StatusMenu::build(*this);
+    connect(menu_.get(), &QMenu::aboutToShow, this, [this] { StatusMenu::willOpen(*this, *menu_); });
+    // Our own menu popped up at the icon: hosts that export menus over the bus drop custom rows.
+    connect(statusItem_, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
+        if (reason == QSystemTrayIcon::Trigger || reason == QSystemTrayIcon::Context) {
+            const QRect icon = statusItem_->geometry();
+            menu_->popup(icon.isValid() ? icon.bottomLeft() : QCursor::pos());
+        }
+    });
+    statusItem_->show();
+
+    // 7: the recording controller.
+    recording_ = new RecordingController(statusItem_, this);
+
+    // 8: focus return goes through the pins, which know whether a window of ours is up.
+    QPointer<AppDelegate> weak(this);
+    Foco::devolver = [weak] {
+        if (weak)
+            weak->pins_->returnFocusIfIdle();
+    };
+
+    // 9: every window close hands focus back.
+    observeWindowClosing();
+
+    // 10: the welcome card, once per user.
+    Platform::Preferences& defaults = Platform::Preferences::standard();
+    if (!defaults.value(QString::fromLatin1(kWelcomeSeenKey)).toBool()) {
+        defaults.setValue(QString::fromLatin1(kWelcomeSeenKey), true);
+        TarvenaKit::BoasVindasDoApp::mostrar();
+    }
+
+    // 11: the six hotkeys.
+    registerHotkeys();
+
+    // 12: warm the text recogniser up in the background.
+    ocr_->warmUp();
+
+    // 13: images named on the command line.
+    openCommandLineImages(arguments);
+
+    serveBusCommands();
+}
+
+void AppDelegate::applicationShouldHandleReopen()
+{
+    if (editors_.empty())
+        TarvenaKit::BoasVindasDoApp::mostrar();
+}
+
+void AppDelegate::observeWindowClosing() { qApp->installEventFilter(new WindowCloseObserver(this)); }
+
+void AppDelegate::registerHotkeys()
+{
+    // Key codes are the platform's virtual codes of the digit keys; 5 is 23 and 6 is 22.
+    constexpr std::uint32_t kControlShift = 4096 + 512;
+    struct Entry {
+        std::uint32_t key;
+        const char* name;
+        void (AppDelegate::*command)();
+    };
+    const Entry entries[] = {
+        {18, "⌃⇧1", &AppDelegate::captureScreen}, {19, "⌃⇧2", &AppDelegate::captureArea},
+        {20, "⌃⇧3", &AppDelegate::captureWindow}, {21, "⌃⇧4", &AppDelegate::recordScreen},
+        {23, "⌃⇧5", &AppDelegate::recordAudio},   {22, "⌃⇧6", &AppDelegate::extractText},
+    };
+    QPointer<AppDelegate> weak(this);
+    for (const Entry& e : entries) {
+        auto command = e.command;
+        atalhos_.push_back(std::make_unique<TarvenaKit::AtalhoGlobal>(
+            e.key, kControlShift, QString::fromUtf8(e.name), [weak, command] {
+                if (weak)
+                    (weak.data()->*command)();
+            }));
+    }
+}
+
+void AppDelegate::serveBusCommands()
+{
+    QPointer<AppDelegate> weak(this);
+    const auto bind = [weak](void (AppDelegate::*command)()) {
+        return [weak, command] {
+            if (weak)
+                (weak.data()->*command)();
+        };
+    };
+    Platform::CommandBus::serve(this, {
+                                          {"CaptureScreen", bind(&AppDelegate::captureScreen)},
+                                          {"CaptureArea", bind(&AppDelegate::captureArea)},
+                                          {"CaptureWindow", bind(&AppDelegate::captureWindow)},
+                                          {"RecordScreen", bind(&AppDelegate::recordScreen)},
+                                          {"RecordAudio", bind(&AppDelegate::recordAudio)},
+                                          {"ExtractText", bind(&AppDelegate::extractText)},
+                                          {"ReadQRCode", bind(&AppDelegate::readQRCode)},
+                                          {"PinClipboard", bind(&AppDelegate::pinClipboard)},
+                                          {"ClosePinned", bind(&AppDelegate::closePinned)},
+                                          {"OpenImage", bind(&AppDelegate::openImage)},
+                                          {"Quit", bind(&AppDelegate::quit)},
+                                      });
+}
+
+void AppDelegate::openCommandLineImages(const QStringList& arguments)
+{
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        const QString& argument = arguments[i];
+        if (argument.startsWith(QLatin1Char('-')))
+            continue;
+        if (const auto image = Platform::ImageDecoder::decodeFile(argument))
+            openEditor(*image);
+    }
+}
+
+// ---- commands
+
+void AppDelegate::capture(CaptureMode mode, int delaySeconds)
+{
+    QPointer<AppDelegate> weak(this);
+    Capture::run(mode, delaySeconds, [weak](QImage image) {
+        if (weak)
+            weak->openEditor(image);
+    });
+}
+
+void AppDelegate::captureScreen() { capture(CaptureMode::screen, 0); }
+void AppDelegate::captureArea() { capture(CaptureMode::area, 0); }
+void AppDelegate::captureWindow() { capture(CaptureMode::window, 0); }
+
+void AppDelegate::captureDelayed(int tag)
+{
+    capture(tag > 0 ? CaptureMode::screen : CaptureMode::area, std::abs(tag));
+}
+
+void AppDelegate::recordScreen() { recordingToggle(RecordingKind::screen); }
+void AppDelegate::recordAudio() { recordingToggle(RecordingKind::audio); }
+
+void AppDelegate::recordingToggle(RecordingKind kind)
+{
+    switch (recording_->state().hotKeyAction()) {
+    case QuilmoCore::HotKeyAction::stop:
+        recording_->stop();
+        break;
+    case QuilmoCore::HotKeyAction::openPanel:
+        kind == RecordingKind::screen ? recording_->openPanel() : recording_->openAudioPanel();
+        break;
+    case QuilmoCore::HotKeyAction::showPanel:
+        // Whichever kind of panel is open comes back; the command's own kind is not compared.
+        if (QWidget* panel = recording_->panel()) {
+            panel->show();
+            panel->raise();
+            panel->activateWindow();
+            activateApplication();
+        }
+        break;
+    case QuilmoCore::HotKeyAction::ignore:
+        break;
+    }
+}
+
+void AppDelegate::extractText() { ocr_->extractFromScreen(); }
+void AppDelegate::readQRCode() { qr_->readFromScreen(); }
+
+void AppDelegate::pinClipboard()
+{
+    const auto image = Platform::ClipboardImage::read();
+    if (!image) {
+        services_.beep();
+        return;
+    }
+    const auto screens = Platform::Screens::list();
+    pins_->pin(*image, Platform::Screens::screenContaining(screens, Platform::Screens::pointerLocation()));
+}
+
+void AppDelegate::closePinned()
+{
+    const QList<QWidget*> copy = pins_->panels();
+    for (QWidget* panel : copy)
+        if (panel)
+            panel->close();
+}
+
+void AppDelegate::openImage()
+{
+    activateApplication();
+    QStringList filters;
+    for (const QByteArray& type : QImageReader::supportedMimeTypes())
+        filters << QString::fromLatin1(type);
+    QFileDialog dialog;
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setMimeTypeFilters(filters);
+    dialog.setWindowTitle(tx("Abrir imagem…"));
+    // The list of image types is long; start on "all images".
+    const QStringList names = dialog.nameFilters();
+    for (const QString& name : names)
+        if (name.contains(QLatin1String("png"), Qt::CaseInsensitive)) {
+            dialog.selectNameFilter(name);
+            break;
+        }
+    if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()) {
+        if (const auto image = Platform::ImageDecoder::decodeFile(dialog.selectedFiles().constFirst())) {
+            openEditor(*image);
+            return;
+        }
+    }
+    Foco::devolverSePresente();
+}
+
+void AppDelegate::fixPermission() { Permission::ensure(); }
+
+void AppDelegate::alternarAbrirComMac()
+{
+    if (TarvenaKit::AbrirComMac::precisaAprovar())
+        TarvenaKit::AbrirComMac::abrirAjustes();
+    else
+        TarvenaKit::AbrirComMac::alternar();
+}
+
+void AppDelegate::openEditor(const QImage& image)
+{
+    auto editor = std::make_unique<EditorWindowController>(image, ocr_, pins_);
+    EditorWindowController* raw = editor.get();
+    QPointer<AppDelegate> weakSelf(this);
+    QPointer<EditorWindowController> weakEditor(raw);
+    raw->onClose = [weakSelf, weakEditor] {
+        if (!weakSelf || !weakEditor)
+            return;
+        auto& list = weakSelf->editors_;
+        const auto it = std::find_if(list.begin(), list.end(), [&](const auto& e) { return e.get() == weakEditor.data(); });
+        if (it == list.end())
+            return;
+        // Released after the close event has finished with the window.
+        it->release()->deleteLater();
+        list.erase(it);
+    };
+    editors_.push_back(std::move(editor));
+    raw->showAndActivate();
+    activateApplication();
+}
+
+void AppDelegate::activateApplication()
+{
+    if (QWidget* window = QApplication::activeWindow())
+        window->activateWindow();
+}
+
+// ---- quitting
+
+int AppDelegate::runAlert(const Platform::AlertSpec& spec) { return services_.alerts->run(spec); }
+
+bool AppDelegate::confirmExit()
+{
+    if (exitConfirmed_)
+        return true;
+    std::vector<EditorWindowController*> unsaved;
+    for (const auto& editor : editors_) {
+        editor->commitOpenText();
+        if (editor->hasUnsaved())
+            unsaved.push_back(editor.get());
+    }
+    if (unsaved.empty())
+        return true;
+
+    activateApplication();
+    Platform::AlertSpec spec;
+    spec.message = unsaved.size() == 1 ? tx("Um print tem marcações não salvas.")
+                                       : txInt("%lld prints têm marcações não salvas.", qint64(unsaved.size()));
+    spec.informativeText = tx("Se você continuar, essas marcações serão perdidas.");
+    spec.buttons = {tx("Cancelar"), tx("Continuar sem salvar")};
+    spec.destructiveIndex = 1;
+    spec.style = Platform::AlertSpec::Style::warning;
+    if (runAlert(spec) == Platform::kFirstButton + 1) {
+        exitConfirmed_ = true;
+        return true;
+    }
+    // The editor may have closed while the alert was up.
+    for (const auto& editor : editors_)
+        if (editor.get() == unsaved.front()) {
+            editor->showAndActivate();
+            activateApplication();
+            break;
+        }
+    return false;
+}
+
+AppDelegate::TerminateReply AppDelegate::applicationShouldTerminate()
+{
+    if (!confirmExit())
+        return TerminateReply::cancel;
+    QPointer<AppDelegate> weak(this);
+    const bool waiting = recording_ && recording_->pararParaSair([weak] {
+        if (weak)
+            weak->services_.exit(0);
+    });
+    return waiting ? TerminateReply::later : TerminateReply::now;
+}
+
+void AppDelegate::requestQuit()
+{
+    if (deciding_)
+        return;
+    deciding_ = true;
+    const TerminateReply reply = applicationShouldTerminate();
+    deciding_ = false;
+    if (reply == TerminateReply::now)
+        services_.exit(0);
+    else if (reply == TerminateReply::later)
+        deciding_ = true; // the recording calls back; further requests change nothing
+}
+
+bool AppDelegate::sessionMayEnd()
+{
+    if (deciding_)
+        return true;
+    return confirmExit();
+}
+
+} // namespace Quilmo

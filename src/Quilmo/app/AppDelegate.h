@@ -1,0 +1,117 @@
+#pragma once
+
+#include "capture/Capture.h"
+#include "desktop/Alerts.h"
+
+#include <QAction>
+#include <QImage>
+#include <QList>
+#include <QMenu>
+#include <QObject>
+#include <QPointer>
+#include <QStringList>
+#include <QSystemTrayIcon>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace TarvenaKit {
+class AtalhoGlobal;
+}
+
+namespace Quilmo {
+
+class EditorWindowController;
+class OCRController;
+class PinnedImages;
+class QRCodeReader;
+class RecordingController;
+
+// What the controller asks of the desktop, replaceable in tests.
+struct AppServices {
+    Platform::AlertPresenter* alerts = nullptr; // modal alerts; the desktop's message box when null
+    std::function<void()> beep;                  // the system beep; QApplication::beep when empty
+    std::function<void(int)> exit;               // ends the event loop; QCoreApplication::exit when empty
+};
+
+// The application's spine: starts everything in order, owns the long-lived objects, carries
+// out every command and decides about quitting.
+class AppDelegate : public QObject {
+    Q_OBJECT
+public:
+    using Services = AppServices;
+
+    explicit AppDelegate(Services services = {}, QObject* parent = nullptr);
+    ~AppDelegate() override;
+
+    // The launch sequence, in its fixed order. `arguments` are the process arguments, the
+    // program path first.
+    void applicationDidFinishLaunching(const QStringList& arguments);
+    void applicationShouldHandleReopen();
+
+    enum class TerminateReply { cancel, now, later };
+    TerminateReply applicationShouldTerminate();
+    // Every way of quitting comes here: the quit command, Ctrl+Q, SIGTERM, SIGINT, the bus.
+    void requestQuit();
+    // The session manager's end of session: false cancels the logout.
+    bool sessionMayEnd();
+
+    bool confirmExit();
+
+    // Commands.
+    void captureScreen();
+    void captureArea();
+    void captureWindow();
+    void captureDelayed(int tag);
+    void recordScreen();
+    void recordAudio();
+    void extractText();
+    void readQRCode();
+    void pinClipboard();
+    void closePinned();
+    void openImage();
+    void fixPermission();
+    void alternarAbrirComMac();
+    void quit() { requestQuit(); }
+
+    void openEditor(const QImage& image);
+
+    const std::vector<std::unique_ptr<EditorWindowController>>& editors() const { return editors_; }
+    RecordingController* recording() const { return recording_; }
+    PinnedImages* pins() const { return pins_; }
+    QMenu* menu() const { return menu_.get(); }
+    QSystemTrayIcon* statusItem() const { return statusItem_; }
+    bool exitConfirmed() const { return exitConfirmed_; }
+
+    // Menu items the menu refresh touches.
+    QAction* placaItem = nullptr;
+    QList<QAction*> permissionItems;
+    QAction* closePinsItem = nullptr;
+    QAction* abrirComMacItem = nullptr;
+
+private:
+    enum class RecordingKind { screen, audio };
+    void capture(CaptureMode mode, int delaySeconds);
+    void recordingToggle(RecordingKind kind);
+    void openCommandLineImages(const QStringList& arguments);
+    void observeWindowClosing();
+    void registerHotkeys();
+    void serveBusCommands();
+    void activateApplication();
+    int runAlert(const Platform::AlertSpec& spec);
+
+    Services services_;
+    QSystemTrayIcon* statusItem_ = nullptr;
+    std::unique_ptr<QMenu> menu_;
+    std::vector<std::unique_ptr<EditorWindowController>> editors_;
+    RecordingController* recording_ = nullptr;
+    OCRController* ocr_ = nullptr;
+    QRCodeReader* qr_ = nullptr;
+    PinnedImages* pins_ = nullptr;
+    bool exitConfirmed_ = false;
+    bool deciding_ = false; // a quit decision is on screen; a second request waits for it
+    std::vector<std::unique_ptr<TarvenaKit::AtalhoGlobal>> atalhos_;
+    std::unique_ptr<Platform::MessageBoxAlerts> defaultAlerts_;
+};
+
+} // namespace Quilmo

@@ -1,0 +1,30 @@
+#include "app/CommandLine.h"
+
+namespace Quilmo::CommandLine {
+
+std::optional<QString> commandMethod(const QStringList& arguments)
+{
+    for (qsizetype i = 1; i < arguments.size(); ++i)
+        for (const Flag& f : kCommandFlags)
+            if (arguments[i] == QLatin1String(f.flag))
+                return QString::fromLatin1(f.method);
+    return std::nullopt;
+}
+
+bool wantsHelp(const QStringList& arguments)
+{
+    return arguments.contains(QStringLiteral("--help")) || arguments.contains(QStringLiteral("-h"));
+}
+
+QString helpText()
+{
+    QString text = QStringLiteral("Usage: lumzo [IMAGE...]\n"
+                                  "       lumzo COMMAND\n\n"
+                                  "Starts Lumzo in the system tray and opens each IMAGE in an editor.\n\n"
+                                  "Commands (sent to the running Lumzo, which is started when needed):\n");
+    for (const Flag& f : kCommandFlags)
+        text += QStringLiteral("  %1\n").arg(QString::fromLatin1(f.flag));
+    return text;
+}
+
+} // namespace Quilmo::CommandLine

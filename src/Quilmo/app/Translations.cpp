@@ -1,0 +1,28 @@
+#include "app/Translations.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QTranslator>
+
+namespace Quilmo::Translations {
+
+QString languageFor(const QLocale& locale)
+{
+    const QStringList languages = locale.uiLanguages();
+    const QString first = languages.isEmpty() ? locale.name() : languages.constFirst();
+    return first.startsWith(QLatin1String("en")) ? QStringLiteral("en") : QStringLiteral("pt_BR");
+}
+
+void install(QCoreApplication& app, const QString& language)
+{
+    const QDir folder(QStringLiteral(":/translations"));
+    for (const QString& file : folder.entryList({QStringLiteral("*_%1.qm").arg(language)}, QDir::Files)) {
+        auto* translator = new QTranslator(&app);
+        if (translator->load(folder.filePath(file)))
+            QCoreApplication::installTranslator(translator);
+        else
+            delete translator;
+    }
+}
+
+} // namespace Quilmo::Translations

@@ -1,0 +1,6 @@
+#include "capture/Permission.h"
+
+namespace Quilmo::Permission {
+bool granted() { return true; }
+bool ensure() { return granted(); }
+} // namespace Quilmo::Permission

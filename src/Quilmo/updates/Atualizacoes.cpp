@@ -1,0 +1,5 @@
+#include "updates/Atualizacoes.h"
+
+namespace Quilmo::Atualizacoes {
+void ligar() {}
+} // namespace Quilmo::Atualizacoes

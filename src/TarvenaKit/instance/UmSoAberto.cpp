@@ -1,0 +1,5 @@
+#include "instance/UmSoAberto.h"
+
+namespace TarvenaKit::UmSoAberto {
+void fecharCopiasAntigas() {}
+} // namespace TarvenaKit::UmSoAberto

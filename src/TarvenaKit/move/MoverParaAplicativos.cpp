@@ -1,0 +1,5 @@
+#include "move/MoverParaAplicativos.h"
+
+namespace TarvenaKit::MoverParaAplicativos {
+void oferecerSePreciso() {}
+} // namespace TarvenaKit::MoverParaAplicativos

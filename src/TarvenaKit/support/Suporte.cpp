@@ -1,0 +1,5 @@
+#include "support/Suporte.h"
+
+namespace TarvenaKit::Suporte {
+void verificarQuedaAnterior(Platform::Preferences&) {}
+} // namespace TarvenaKit::Suporte

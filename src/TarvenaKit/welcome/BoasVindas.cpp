@@ -1,0 +1,5 @@
+#include "welcome/BoasVindas.h"
+
+namespace TarvenaKit::BoasVindasDoApp {
+void mostrar() {}
+} // namespace TarvenaKit::BoasVindasDoApp
