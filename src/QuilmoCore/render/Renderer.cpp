@@ -181,6 +181,8 @@ void drawAnnotation(const Annotation& annotation, const Document& document, QPai
 {
     const Flip flip{document.size().height};
     p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::TextAntialiasing);
     std::visit(
         [&](const auto& m) {
             using M = std::decay_t<decltype(m)>;
