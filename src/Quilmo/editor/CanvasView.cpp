@@ -321,7 +321,6 @@ void CanvasView::beginText(Point at)
     field->setFont(Renderer::markFont(onScreen, this));
     field->setPlaceholderText(tx("Digite e aperte Enter"));
     field->setFrame(false);
-    field->setAttribute(Qt::WA_MacShowFocusRect, false);
     const QColor background(255, 255, 255, int(std::lround(0.85 * 255)));
     field->setStyleSheet(QStringLiteral("QLineEdit { border: none; background: %1; color: %2; }")
                              .arg(background.name(QColor::HexArgb), color_.name(QColor::HexArgb)));

@@ -16,7 +16,7 @@ namespace {
 
 constexpr double kHeadAngle = M_PI / 7;
 constexpr double kHighlightAlpha = 0.45;
-// CoreGraphics-like default join limit; QPainter's own default (2) bevels sharp corners early.
+// Miter joins stay pointed up to this ratio; QPainter's own default (2) bevels sharp corners early.
 constexpr double kMiterLimit = 10;
 
 // The one flip between the marks' y-up pixel space and the painter's y-down one.

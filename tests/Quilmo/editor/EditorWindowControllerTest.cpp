@@ -12,6 +12,7 @@
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -257,4 +258,37 @@ TEST_F(EditorFixture, SendingWithoutTheShelfApplicationFails)
     editor->sendToShelf();
     EXPECT_EQ(beeps, 1);
     EXPECT_EQ(editor->status()->text(), QStringLiteral("Não deu certo"));
+}
+
+TEST_F(EditorFixture, SendHandsThePngToTheShelfApplicationThroughGio)
+{
+    QTemporaryDir received;
+    const QString target = QDir(received.path()).filePath("got.png");
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::ApplicationsLocation);
+    ASSERT_TRUE(QDir().mkpath(folder));
+    QFile desktop(QDir(folder).filePath(ShelfHandOff::kDefaultDesktopId));
+    ASSERT_TRUE(desktop.open(QIODevice::WriteOnly));
+    desktop.write("[Desktop Entry]\nType=Application\nName=Shelf\nExec=cp %f " + target.toUtf8() + "\n");
+    desktop.close();
+    make(picture(320, 200));
+    drawArrow();
+    editor->sendToShelf();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !editor->status()->text().isEmpty(); }, 10000));
+    EXPECT_EQ(editor->status()->text(), QStringLiteral("Enviado ✓"));
+    EXPECT_FALSE(editor->hasUnsaved());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(target); }, 10000));
+    QTest::qWait(200);
+    EXPECT_EQ(QImage(target).size(), QSize(320, 200));
+    desktop.remove();
+}
+
+TEST(ShelfHandOffRemoval, TheFolderGoesAfterTheDelay)
+{
+    QTemporaryDir base;
+    const auto file = ShelfHandOff::writeFile("png", "a.png", base.path());
+    ASSERT_TRUE(file);
+    const QString folder = QFileInfo(*file).absolutePath();
+    ShelfHandOff::removeLater(folder, 50);
+    EXPECT_TRUE(QFileInfo::exists(folder));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !QFileInfo::exists(folder); }, 5000));
 }
