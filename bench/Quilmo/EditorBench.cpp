@@ -52,6 +52,44 @@ void BM_CanvasDragStep(benchmark::State& state)
     move(&canvas, start, QEvent::MouseButtonRelease);
 }
 
+// The end of a drag: the arrow becomes a mark and is drawn onto the cached page.
+void BM_CanvasAddMark(benchmark::State& state)
+{
+    QuilmoCore::Document doc(capture4K());
+    BenchPictures::addMixedMarks(doc, 200);
+    Quilmo::CanvasView canvas(std::move(doc));
+    canvas.resize(1440, 900 - 110);
+    QImage target(canvas.size(), QImage::Format_ARGB32_Premultiplied);
+    canvas.render(&target);
+    const QPointF start = canvas.imageRect().center();
+    int step = 0;
+    for (auto _ : state) {
+        ++step;
+        const QPointF end = start + QPointF(100 + step % 300, 50 + (step * 7) % 200);
+        move(&canvas, start, QEvent::MouseButtonPress);
+        move(&canvas, end);
+        state.PauseTiming();
+        canvas.render(&target); // the last drag step's repaint
+        state.ResumeTiming();
+        move(&canvas, end, QEvent::MouseButtonRelease);
+        canvas.render(&target);
+    }
+}
+
+// A new size (or an undo) draws the page again: the 4K picture scaled and its 200 marks.
+void BM_CanvasRedrawPage(benchmark::State& state)
+{
+    QuilmoCore::Document doc(capture4K());
+    BenchPictures::addMixedMarks(doc, 200);
+    Quilmo::CanvasView canvas(std::move(doc));
+    QImage target(1440, 900, QImage::Format_ARGB32_Premultiplied);
+    int step = 0;
+    for (auto _ : state) {
+        canvas.resize(1440 - (++step % 2), 900 - 110);
+        canvas.render(&target);
+    }
+}
+
 // What Ctrl+C costs on a 4K capture: flatten, encode PNG, and the clipboard's PNG + TIFF.
 void BM_CopyToClipboard(benchmark::State& state)
 {
@@ -77,5 +115,7 @@ void BM_ClipboardContents(benchmark::State& state)
 
 // Tools: 0 arrow, 1 rectangle, 2 pen (a growing stroke), 3 blur.
 BENCHMARK(BM_CanvasDragStep)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_CanvasAddMark)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_CanvasRedrawPage)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_CopyToClipboard)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ClipboardContents)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -13,6 +13,19 @@ using EditorTest::drag;
 
 namespace {
 
+// Counts differing pixels, for a readable failure.
+int differing(const QImage& a, const QImage& b)
+{
+    if (a.size() != b.size())
+        return -1;
+    const QImage x = a.convertToFormat(QImage::Format_ARGB32), y = b.convertToFormat(QImage::Format_ARGB32);
+    int n = 0;
+    for (int row = 0; row < x.height(); ++row)
+        for (int col = 0; col < x.width(); ++col)
+            n += x.pixel(col, row) != y.pixel(col, row);
+    return n;
+}
+
 QImage picture(int w, int h)
 {
     QImage image(w, h, QImage::Format_RGB32);
@@ -200,5 +213,25 @@ TEST(CanvasView, DraftOverTheCachedPageLooksLikeTheCommittedMark)
     EditorTest::mouse(&canvas, QEvent::MouseButtonRelease, b, Qt::NoButton);
     ASSERT_EQ(canvas.document().annotations.size(), 1u);
     const QImage after = canvas.grab().toImage();
-    EXPECT_EQ(during, after);
+    EXPECT_EQ(differing(during, after), 0);
+}
+
+TEST(CanvasView, PageUpdatedMarkByMarkEqualsThePageDrawnAtOnce)
+{
+    CanvasView canvas{Document(picture(800, 500))};
+    canvas.resize(900, 600);
+    const QRectF r = canvas.imageRect();
+    canvas.grab();
+    for (const char key : {'a', 'm', 'r', 'b'}) {
+        QTest::keyClick(&canvas, key);
+        EditorTest::drag(&canvas, r.topLeft() + QPointF(50, 60), r.topLeft() + QPointF(300, 200));
+        canvas.grab();
+    }
+    QTest::keyClick(&canvas, 'c');
+    EditorTest::click(&canvas, r.center());
+    const QImage stepByStep = canvas.grab().toImage();
+    // An undo and a redo of the last mark draws the page again from nothing.
+    canvas.undo();
+    EditorTest::click(&canvas, r.center());
+    EXPECT_EQ(differing(canvas.grab().toImage(), stepByStep), 0);
 }
