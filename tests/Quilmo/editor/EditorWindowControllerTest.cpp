@@ -11,6 +11,7 @@
 #include <QButtonGroup>
 #include <QClipboard>
 #include <QDir>
+#include <QFileDialog>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -21,6 +22,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolBar>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 using namespace Quilmo;
@@ -53,6 +55,10 @@ struct EditorFixture : ::testing::Test {
         const QRectF r = canvas()->imageRect();
         EditorTest::drag(canvas(), r.center(), r.center() + QPointF(60, 40));
     }
+    void copied()
+    {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !editor->copying(); }, 10000));
+    }
     QStringList itemIds() const
     {
         QStringList ids;
@@ -68,7 +74,7 @@ struct EditorFixture : ::testing::Test {
 TEST_F(EditorFixture, TitleLabelsAndToolbarOrder)
 {
     EXPECT_EQ(EditorWindowController::titleFor(picture(1920, 1080)), QStringLiteral("Lumzo — 1920 × 1080"));
-    EXPECT_TRUE(editor->window()->windowTitle().startsWith(QStringLiteral("Lumzo — 1920 × 1080")));
+    EXPECT_EQ(editor->window()->windowTitle(), QStringLiteral("Lumzo — 1920 × 1080"));
     EXPECT_EQ(editor->sizeLabel()->text(), QStringLiteral("1920 × 1080 px"));
     EXPECT_EQ(editor->toolLabel()->text(), QStringLiteral("Seta (A)"));
     EXPECT_EQ(editor->window()->minimumSize(), QSize(900, 400));
@@ -116,6 +122,8 @@ TEST_F(EditorFixture, CopyPutsTheFlattenedPictureOnTheClipboardAndCountsAsSaved)
     ASSERT_TRUE(editor->hasUnsaved());
     EXPECT_TRUE(editor->window()->isWindowModified());
     editor->copyImage();
+    EXPECT_TRUE(editor->copying()); // encoded off the interface thread
+    copied();
     EXPECT_FALSE(editor->hasUnsaved());
     EXPECT_FALSE(editor->window()->isWindowModified());
     EXPECT_EQ(editor->status()->text(), QStringLiteral("Copiado ✓"));
@@ -136,6 +144,7 @@ TEST_F(EditorFixture, CopyWhileTypingCommitsTheTextFirst)
     EditorTest::click(canvas(), canvas()->imageRect().center());
     QTest::keyClicks(canvas()->textField(), "note");
     editor->copyImage();
+    copied();
     EXPECT_FALSE(canvas()->textField());
     ASSERT_EQ(editor->document().annotations.size(), 1u);
     EXPECT_FALSE(editor->hasUnsaved());
@@ -159,6 +168,7 @@ TEST_F(EditorFixture, ShortcutsRunOnlyWhenNoTextIsBeingEdited)
     EXPECT_EQ(canvas()->textField(), field);
     QTest::keyClick(field, Qt::Key_Return);
     QTest::keyClick(canvas(), Qt::Key_C, Qt::ControlModifier);
+    copied();
     EXPECT_EQ(editor->status()->text(), QStringLiteral("Copiado ✓"));
 }
 
@@ -202,6 +212,9 @@ TEST_F(EditorFixture, ClosingUnsavedMarksAsksAndEachAnswerDoesItsPart)
 {
     editor->showAndActivate();
     drawArrow();
+    // The edited mark shows on screen; the title itself stays plain.
+    EXPECT_EQ(editor->window()->windowHandle()->title(), QStringLiteral("Lumzo — 1920 × 1080 *"));
+    EXPECT_EQ(editor->window()->windowTitle(), QStringLiteral("Lumzo — 1920 × 1080"));
     editor->window()->close();
     EXPECT_TRUE(editor->window()->isVisible());
     ASSERT_TRUE(editor->closeQuestion());
@@ -237,6 +250,7 @@ TEST_F(EditorFixture, SavedOrCopiedWindowsCloseWithoutAsking)
     editor->showAndActivate();
     drawArrow();
     editor->copyImage();
+    copied();
     QTest::keyClick(canvas(), Qt::Key_W, Qt::ControlModifier);
     EXPECT_FALSE(editor->window()->isVisible());
     EXPECT_FALSE(editor->closeQuestion());
@@ -291,4 +305,39 @@ TEST(ShelfHandOffRemoval, TheFolderGoesAfterTheDelay)
     ShelfHandOff::removeLater(folder, 50);
     EXPECT_TRUE(QFileInfo::exists(folder));
     EXPECT_TRUE(QTest::qWaitFor([&] { return !QFileInfo::exists(folder); }, 5000));
+}
+
+TEST_F(EditorFixture, ACloseDuringACopyWaitsForItInsteadOfAsking)
+{
+    editor->showAndActivate();
+    drawArrow();
+    editor->copyImage();
+    editor->window()->close();
+    EXPECT_FALSE(editor->closeQuestion());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return closes == 1; }, 10000));
+    EXPECT_FALSE(editor->window()->isVisible());
+    EXPECT_FALSE(editor->closeQuestion());
+}
+
+TEST_F(EditorFixture, SaveAsksWhereOnTheDesktopWithTheDefaultName)
+{
+    editor->showAndActivate();
+    drawArrow();
+    bool continued = false;
+    editor->writeImage([&] { continued = true; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return editor->saveDialog() != nullptr; }, 10000));
+    auto* dialog = qobject_cast<QFileDialog*>(editor->saveDialog());
+    ASSERT_TRUE(dialog);
+    EXPECT_EQ(dialog->acceptMode(), QFileDialog::AcceptSave);
+    EXPECT_EQ(dialog->directory().absolutePath(),
+              QDir(QStandardPaths::writableLocation(QStandardPaths::DesktopLocation)).exists()
+                  ? QDir(QStandardPaths::writableLocation(QStandardPaths::DesktopLocation)).absolutePath()
+                  : QDir::homePath());
+    ASSERT_EQ(dialog->selectedFiles().size(), 1);
+    const QString name = QFileInfo(dialog->selectedFiles().front()).fileName();
+    EXPECT_TRUE(name.startsWith(QStringLiteral("Captura ")) && name.endsWith(QStringLiteral(".png"))) << name.toStdString();
+    dialog->reject();
+    QTest::qWait(20);
+    EXPECT_FALSE(continued);
+    EXPECT_TRUE(editor->hasUnsaved());
 }
