@@ -1,5 +1,7 @@
 #include "countdown/CountdownView.h"
 #include "countdown/CountdownWindow.h"
+#include "recording/RecordingSettings.h"
+#include "screens/ScreenGeometryOf.h"
 #include "screens/Screens.h"
 
 #include <QApplication>
@@ -167,6 +169,20 @@ TEST(CountdownOnX11Child, OnEveryScreen)
     // The primary first, then the monitor left of and above it, in global y-up space.
     EXPECT_EQ(screens[0].frame, QuilmoCore::Rect(0, 0, 1920, 1080));
     EXPECT_EQ(screens[1].frame, QuilmoCore::Rect(-1280, 1080, 1280, 1024));
+    // A dragged area on each monitor, from X's top-left space through global space, comes out
+    // as the same rectangle relative to that monitor's top-left corner.
+    for (const auto& s : screens) {
+        const QRect dragged(s.qtGeometry.topLeft() + QPoint(100, 40), QSize(301, 201));
+        const QuilmoCore::Rect global =
+            Platform::Screens::rectToGlobal(QRectF(dragged), Platform::Screens::primaryQtGeometry());
+        QuilmoCore::RecordingOptions options;
+        options.target = QuilmoCore::Target::Area{};
+        const auto settings = QuilmoCore::RecordingSettings::make(options, Platform::Screens::geometryOf(s), global);
+        ASSERT_TRUE(settings && settings->sourceRect);
+        EXPECT_EQ(*settings->sourceRect, QuilmoCore::Rect(100, 40, 301, 201));
+        EXPECT_EQ(settings->width, 300);
+        EXPECT_EQ(settings->height, 200);
+    }
 
     std::vector<std::unique_ptr<ClickTarget>> targets;
     for (const auto& s : screens) {
