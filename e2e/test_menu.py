@@ -162,6 +162,16 @@ class TrayMenu(LumzoTestCase):
         self.open_menu()
         self.assertTrue(self.row(self.read_menu(), "Fixar o que está copiado")["enabled"])
 
+    def test_a_command_key_on_the_open_menu_closes_it_and_runs(self):
+        self.start()
+        self.open_menu()
+        self.read_menu()
+        # The open menu holds the keyboard, so its own rows answer the key.
+        self.desktop.xdotool("key", "ctrl+shift+2")
+        wait_until(lambda: self.command_log() == ["area, delay 0 s"], timeout=5, what="the area command")
+        self.assertEqual([w for w in self.desktop.windows(".", pid=self.desktop.lumzo.pid)
+                          if self.desktop.geometry(w)[3] > 300], [], "the menu must have closed")
+
     def test_ctrl_q_on_the_open_menu_quits(self):
         self.start()
         self.open_menu()
@@ -235,6 +245,24 @@ class SystemWideKeys(LumzoTestCase):
         self.press("ctrl+alt+shift+1")
         time.sleep(0.5)
         self.assertEqual(self.command_log(), expected)
+
+    def test_the_keys_follow_a_new_keyboard_mapping(self):
+        self.desktop.start_lumzo()
+        time.sleep(0.5)
+        # The 1 moves to another key and the old key types q, as with another layout.
+        self.desktop.run(["xmodmap", "-e", "keycode 10 = q Q", "-e", "keycode 24 = 1 exclam"])
+        time.sleep(0.5)
+        self.press("ctrl+shift+q")
+        time.sleep(0.3)
+        self.assertEqual(self.command_log(), [])
+        self.press("ctrl+shift+1")
+        wait_until(lambda: self.command_log() == ["screen, delay 0 s"], timeout=5, what="the 1 on its new key")
+        # A whole new keyboard description, as a layout switch sends it, puts the 1 back.
+        self.desktop.run(["setxkbmap", "-layout", "us"])
+        time.sleep(0.5)
+        self.press("ctrl+shift+1")
+        wait_until(lambda: self.command_log() == ["screen, delay 0 s"] * 2, timeout=5, what="the 1 back on its key")
+        self.assertIn("keycode  10 = 1", self.desktop.run(["xmodmap", "-pke"]).stdout)
 
     def test_a_key_held_elsewhere_is_retried_logged_and_picked_up_when_freed(self):
         def hold(keysym):

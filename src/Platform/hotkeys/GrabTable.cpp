@@ -20,7 +20,10 @@ Handle GrabTable::add(Grab grab)
     return handle;
 }
 
-void GrabTable::remove(Handle handle) { grabs_.erase(handle); }
+void GrabTable::remove(Handle handle)
+{
+    grabs_.erase(handle);
+}
 
 const GrabTable::Grab* GrabTable::find(Handle handle) const
 {

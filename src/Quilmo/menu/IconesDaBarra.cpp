@@ -69,7 +69,10 @@ const Desenho& lumzo()
     return desenho;
 }
 
-double ladoDoDesenho(double lado) { return std::max(std::min(lado, 16.0), lado * 2.0 / 3.0); }
+double ladoDoDesenho(double lado)
+{
+    return std::max(std::min(lado, 16.0), lado * 2.0 / 3.0);
+}
 
 void desenhar(QPainter& painter, const QRectF& alvo, const Desenho& desenho, double opacidade)
 {
@@ -97,6 +100,9 @@ void desenhar(QPainter& painter, const QRectF& alvo, const Desenho& desenho, dou
     painter.restore();
 }
 
-QIcon imagem(const Desenho& desenho, double opacidade) { return QIcon(new Motor(desenho, opacidade)); }
+QIcon imagem(const Desenho& desenho, double opacidade)
+{
+    return QIcon(new Motor(desenho, opacidade));
+}
 
 } // namespace Quilmo::IconesDaBarra

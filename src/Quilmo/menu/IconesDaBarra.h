@@ -12,7 +12,7 @@ namespace Quilmo::IconesDaBarra {
 // filled squares, in one ink.
 struct Desenho {
     QSizeF pagina;
-    QPainterPath tracos;      // stroked 1.5 wide, square caps, miter joins
+    QPainterPath tracos;       // stroked 1.5 wide, square caps, miter joins
     QList<QRectF> preenchidos; // filled
 };
 

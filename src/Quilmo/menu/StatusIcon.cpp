@@ -23,6 +23,9 @@ const QIcon& image()
     return icon;
 }
 
-QString description() { return QStringLiteral("Lumzo"); }
+QString description()
+{
+    return QStringLiteral("Lumzo");
+}
 
 } // namespace Quilmo::StatusIcon

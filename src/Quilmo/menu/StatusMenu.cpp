@@ -51,7 +51,10 @@ QAction* command(QMenu& addTo, QMenu& top, const QString& title, const char* nam
     return item;
 }
 
-QKeySequence controlShift(int digit) { return QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key(Qt::Key_0 + digit)); }
+QKeySequence controlShift(int digit)
+{
+    return QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key(Qt::Key_0 + digit));
+}
 
 // A row of a feature that is not in this build yet: shown, so the menu keeps its shape, and
 // disabled rather than pretending to work.
@@ -65,8 +68,8 @@ QAction* notYetBuilt(QMenu& menu, const QString& title)
 QWidgetAction* header(QMenu& menu)
 {
     const bool p = Permission::granted();
-    QWidgetAction* plate = TarvenaKit::PlacaDeMenu::topo(QStringLiteral("Lumzo"), p, linha(p), std::nullopt,
-                                                         std::nullopt, {}, &menu);
+    QWidgetAction* plate =
+        TarvenaKit::PlacaDeMenu::topo(QStringLiteral("Lumzo"), p, linha(p), std::nullopt, std::nullopt, {}, &menu);
     plate->setObjectName(QStringLiteral("placa"));
     return plate;
 }
@@ -109,7 +112,8 @@ std::unique_ptr<QMenu> build(AppDelegate& c)
     m.addAction(c.placaItem);
     m.addSeparator();
 
-    QAction* fix = command(m, m, tx("Falta liberar a Gravação de Tela…"), "fixPermission", c, &AppDelegate::fixPermission);
+    QAction* fix =
+        command(m, m, tx("Falta liberar a Gravação de Tela…"), "fixPermission", c, &AppDelegate::fixPermission);
     fix->setIcon(warningIcon());
     fix->setIconVisibleInMenu(true);
     c.permissionItems = {fix, m.addSeparator()};
@@ -165,13 +169,21 @@ std::unique_ptr<QMenu> build(AppDelegate& c)
     footer->setObjectName(QStringLiteral("rodape"));
     m.addAction(footer);
 
-    // The visible way out is the footer's link; Ctrl+Q stays on a hidden row. A hidden action
-    // no longer answers its shortcut, so the menu itself carries the key for it.
-    QAction* quitItem = command(m, m, tx("Sair do Lumzo"), kQuit, c, &AppDelegate::quit, QKeySequence(Qt::CTRL | Qt::Key_Q));
+    // The visible way out is the footer's link; Ctrl+Q stays on a hidden row.
+    QAction* quitItem =
+        command(m, m, tx("Sair do Lumzo"), kQuit, c, &AppDelegate::quit, QKeySequence(Qt::CTRL | Qt::Key_Q));
     quitItem->setVisible(false);
-    auto* quitKey = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q), &m);
-    quitKey->setContext(Qt::WindowShortcut);
-    QObject::connect(quitKey, &QShortcut::activated, quitItem, &QAction::trigger);
+
+    // A row's own shortcut shows its key but does not answer it: in a menu that no menu bar
+    // holds it is never in context, and a hidden row's not at all. The open menu holds the
+    // keyboard, so the menu itself answers each row's key.
+    for (QAction* item : m.actions()) {
+        if (item->shortcut().isEmpty())
+            continue;
+        auto* key = new QShortcut(item->shortcut(), &m);
+        key->setContext(Qt::WindowShortcut);
+        QObject::connect(key, &QShortcut::activated, item, &QAction::trigger);
+    }
     return menu;
 }
 

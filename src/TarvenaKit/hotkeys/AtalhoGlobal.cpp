@@ -53,14 +53,17 @@ struct Tratador {
         // Run after the handler has returned, in the next turn of the main loop; a shortcut
         // released in between does not fire.
         std::weak_ptr<AtalhoGlobal*> fraco = it->second;
-        QMetaObject::invokeMethod(QCoreApplication::instance(), [fraco] {
-            if (const auto eu = fraco.lock()) {
-                // A copy: the callback may release the very shortcut that runs it.
-                const std::function<void()> acao = (*eu)->aoApertar_;
-                if (acao)
-                    acao();
-            }
-        }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [fraco] {
+                if (const auto eu = fraco.lock()) {
+                    // A copy: the callback may release the very shortcut that runs it.
+                    const std::function<void()> acao = (*eu)->aoApertar_;
+                    if (acao)
+                        acao();
+                }
+            },
+            Qt::QueuedConnection);
         return kOk;
     }
 
@@ -86,13 +89,10 @@ void AtalhoGlobal::usarAmbiente(Ambiente novo)
     e.tratador = false;
 }
 
-AtalhoGlobal::AtalhoGlobal(std::uint32_t tecla, std::uint32_t modificadores, QString nome, std::function<void()> aoApertar)
-    : numero_(estado().proximoNumero++),
-      tecla_(tecla),
-      modificadores_(modificadores),
-      nome_(std::move(nome)),
-      aoApertar_(std::move(aoApertar)),
-      eu_(std::make_shared<AtalhoGlobal*>(this))
+AtalhoGlobal::AtalhoGlobal(std::uint32_t tecla, std::uint32_t modificadores, QString nome,
+                           std::function<void()> aoApertar)
+    : numero_(estado().proximoNumero++), tecla_(tecla), modificadores_(modificadores), nome_(std::move(nome)),
+      aoApertar_(std::move(aoApertar)), eu_(std::make_shared<AtalhoGlobal*>(this))
 {
     if (!Tratador::instalar())
         return;

@@ -34,8 +34,8 @@ public:
     bool registrado() const { return referencia_.has_value(); }
 
     // The four-character code "TRVN" that marks this kit's keys.
-    static constexpr std::uint32_t kAssinatura = (std::uint32_t('T') << 24) | (std::uint32_t('R') << 16) |
-                                                 (std::uint32_t('V') << 8) | std::uint32_t('N');
+    static constexpr std::uint32_t kAssinatura =
+        (std::uint32_t('T') << 24) | (std::uint32_t('R') << 16) | (std::uint32_t('V') << 8) | std::uint32_t('N');
     static constexpr int kTentativas = 10;
     static constexpr std::chrono::milliseconds kIntervalo{1000};
 

@@ -15,10 +15,22 @@ QColor comAlfa(QColor colour, double alpha)
 }
 } // namespace
 
-QColor secundaria(const QPalette& palette) { return comAlfa(palette.color(QPalette::WindowText), 0.55); }
-QColor terciaria(const QPalette& palette) { return comAlfa(palette.color(QPalette::WindowText), 0.30); }
-QColor quaternaria(const QPalette& palette) { return comAlfa(palette.color(QPalette::WindowText), 0.12); }
-QColor destaque(const QPalette& palette) { return palette.color(QPalette::Highlight); }
+QColor secundaria(const QPalette& palette)
+{
+    return comAlfa(palette.color(QPalette::WindowText), 0.55);
+}
+QColor terciaria(const QPalette& palette)
+{
+    return comAlfa(palette.color(QPalette::WindowText), 0.30);
+}
+QColor quaternaria(const QPalette& palette)
+{
+    return comAlfa(palette.color(QPalette::WindowText), 0.12);
+}
+QColor destaque(const QPalette& palette)
+{
+    return palette.color(QPalette::Highlight);
+}
 
 QFont fonte(double pixels, QFont::Weight weight, bool monoespacada)
 {

@@ -14,7 +14,10 @@ namespace TarvenaKit::PlacaDeMenu {
 namespace {
 // The rows' geometry is given with the origin at the bottom left, y up; the widgets' origin is
 // the top left.
-QRect aPartirDeBaixo(int alturaDaLinha, int x, int y, int w, int h) { return {x, alturaDaLinha - y - h, w, h}; }
+QRect aPartirDeBaixo(int alturaDaLinha, int x, int y, int w, int h)
+{
+    return {x, alturaDaLinha - y - h, w, h};
+}
 
 QLabel* rotulo(QWidget* pai, const QString& texto, const QFont& font, std::optional<QColor> cor)
 {
@@ -45,7 +48,10 @@ QPixmap iconeDoAplicativo(qreal escala)
 }
 } // namespace
 
-QColor ambar() { return QColor::fromRgbF(1.0f, 159.0f / 255.0f, 10.0f / 255.0f, 1.0f); }
+QColor ambar()
+{
+    return QColor::fromRgbF(1.0f, 159.0f / 255.0f, 10.0f / 255.0f, 1.0f);
+}
 
 Linha::Linha(int altura, QWidget* parent) : QWidget(parent)
 {
@@ -78,8 +84,9 @@ void Topo::paintEvent(QPaintEvent*)
     painter.drawEllipse(QRectF(retanguloDoSinal()));
 }
 
-QWidgetAction* topo(const QString& nome, bool ligado, const QString& linha, const std::optional<QString>& rotuloDoInterruptor,
-                    const std::optional<QColor>& corDoSinal, std::function<void()> aoAlternar, QObject* dono)
+QWidgetAction* topo(const QString& nome, bool ligado, const QString& linha,
+                    const std::optional<QString>& rotuloDoInterruptor, const std::optional<QColor>& corDoSinal,
+                    std::function<void()> aoAlternar, QObject* dono)
 {
     const QPalette palette = QApplication::palette("QMenu");
     const QColor sinal = corDoSinal ? *corDoSinal : ligado ? ambar() : CoresDaPlaca::terciaria(palette);
@@ -130,7 +137,8 @@ QWidgetAction* rodape(const QString& marca, const Par& sobre, const Par& sair, s
     bool primeiro = true;
     for (const auto& [par, acao] : pares) {
         if (!primeiro) {
-            QLabel* ponto = rotulo(row, QStringLiteral("\u00B7"), CoresDaPlaca::fonte(12), CoresDaPlaca::terciaria(palette));
+            QLabel* ponto =
+                rotulo(row, QStringLiteral("\u00B7"), CoresDaPlaca::fonte(12), CoresDaPlaca::terciaria(palette));
             ponto->setObjectName(QStringLiteral("separador"));
             ponto->adjustSize();
             ponto->move(x, alturaDoRodape - 5 - ponto->height());

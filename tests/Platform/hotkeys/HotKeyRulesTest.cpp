@@ -21,9 +21,9 @@ TEST(VirtualKeys, TranslatesTheShortcutTableKeysToKeysyms)
         std::uint32_t keysym;
     };
     // The digits are not in order: 5 is 23 and 6 is 22.
-    const Case cases[] = {{18, '1'}, {19, '2'}, {20, '3'}, {21, '4'}, {23, '5'}, {22, '6'}, {26, '7'},
-                          {28, '8'}, {25, '9'}, {29, '0'}, {53, 0xff1b}, {0, 'a'}, {12, 'q'}, {36, 0xff0d},
-                          {49, ' '}, {122, 0xffbe}, {126, 0xff52}};
+    const Case cases[] = {{18, '1'}, {19, '2'},    {20, '3'}, {21, '4'},     {23, '5'},    {22, '6'},
+                          {26, '7'}, {28, '8'},    {25, '9'}, {29, '0'},     {53, 0xff1b}, {0, 'a'},
+                          {12, 'q'}, {36, 0xff0d}, {49, ' '}, {122, 0xffbe}, {126, 0xff52}};
     for (const Case& c : cases) {
         const auto keysym = keysymForVirtualKey(c.virtualKey);
         ASSERT_TRUE(keysym) << c.virtualKey;

@@ -1,12 +1,13 @@
+#include "menu/StatusMenu.h"
 #include "app/AppDelegate.h"
 #include "menu/IconesDaBarra.h"
 #include "menu/StatusIcon.h"
-#include "menu/StatusMenu.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QMimeData>
 #include <QPainter>
+#include <QShortcut>
 #include <QTest>
 #include <QWidgetAction>
 #include <gtest/gtest.h>
@@ -31,7 +32,8 @@ struct MenuFixture : ::testing::Test {
             else if (qobject_cast<QWidgetAction*>(a))
                 rows << QLatin1Char('[') + a->objectName() + QLatin1Char(']');
             else
-                rows << a->text() + (a->shortcut().isEmpty() ? QString() : QLatin1Char('\t') + a->shortcut().toString());
+                rows << a->text() +
+                            (a->shortcut().isEmpty() ? QString() : QLatin1Char('\t') + a->shortcut().toString());
         }
         return rows;
     }
@@ -43,14 +45,26 @@ TEST_F(MenuFixture, RowsInOrderWithTheirKeys)
 {
     StatusMenu::willOpen(controller, *menu);
     const QStringList expected = {
-        "[placa]", "—",
-        "Capturar tela\tCtrl+Shift+1", "Capturar área\tCtrl+Shift+2", "Capturar janela\tCtrl+Shift+3",
+        "[placa]",
+        "—",
+        "Capturar tela\tCtrl+Shift+1",
+        "Capturar área\tCtrl+Shift+2",
+        "Capturar janela\tCtrl+Shift+3",
         "Capturar com atraso",
-        "Gravar tela…\tCtrl+Shift+4", "Gravar áudio…\tCtrl+Shift+5", "Extrair texto\tCtrl+Shift+6",
-        "Ler QR code", "—",
-        "Abrir imagem…", "Fixar o que está copiado", "—",
-        "Abrir com o Mac", "Idioma", "Relatar um problema…", "—",
-        "Procurar atualizações…", "[rodape]",
+        "Gravar tela…\tCtrl+Shift+4",
+        "Gravar áudio…\tCtrl+Shift+5",
+        "Extrair texto\tCtrl+Shift+6",
+        "Ler QR code",
+        "—",
+        "Abrir imagem…",
+        "Fixar o que está copiado",
+        "—",
+        "Abrir com o Mac",
+        "Idioma",
+        "Relatar um problema…",
+        "—",
+        "Procurar atualizações…",
+        "[rodape]",
     };
     EXPECT_EQ(visibleRows(*menu), expected);
     // Permission granted: its row and separator are there, hidden.
@@ -135,6 +149,19 @@ TEST_F(MenuFixture, CtrlQOnTheOpenMenuQuitsThroughTheHiddenRow)
     QTest::qWait(20);
     EXPECT_FALSE(menu->isVisible());
     EXPECT_EQ(exits, 1);
+}
+
+TEST_F(MenuFixture, TheOpenMenuAnswersEveryRowsKey)
+{
+    // Rows of a popup that no menu bar holds never answer their own shortcuts.
+    QList<QKeySequence> rowKeys, menuKeys;
+    for (QAction* a : menu->actions())
+        if (!a->shortcut().isEmpty())
+            rowKeys << a->shortcut();
+    for (QShortcut* s : menu->findChildren<QShortcut*>())
+        menuKeys << s->key();
+    EXPECT_EQ(rowKeys.size(), 7);
+    EXPECT_EQ(menuKeys, rowKeys);
 }
 
 TEST(StatusIcon, SixteenPointsInAPanelSlotAtItsScale)

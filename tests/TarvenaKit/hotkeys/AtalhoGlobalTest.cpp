@@ -17,7 +17,10 @@ using TarvenaKit::AtalhoGlobal;
 namespace {
 constexpr std::uint32_t kTRVN = 0x5452564E;
 
-void runPosted() { QCoreApplication::sendPostedEvents(nullptr, 0); }
+void runPosted()
+{
+    QCoreApplication::sendPostedEvents(nullptr, 0);
+}
 } // namespace
 
 TEST(AtalhoGlobal, NumbersFollowOneAnotherAndNameTheKey)

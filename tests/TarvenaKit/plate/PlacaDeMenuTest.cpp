@@ -1,6 +1,6 @@
+#include "plate/PlacaDeMenu.h"
 #include "plate/Interruptor.h"
 #include "plate/Link.h"
-#include "plate/PlacaDeMenu.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -14,10 +14,12 @@
 using namespace TarvenaKit;
 
 namespace {
-QWidget* rowOf(QWidgetAction* action) { return action->defaultWidget(); }
+QWidget* rowOf(QWidgetAction* action)
+{
+    return action->defaultWidget();
+}
 
-template <typename T = QWidget>
-T* part(QWidget* row, const char* name)
+template <typename T = QWidget> T* part(QWidget* row, const char* name)
 {
     return row->findChild<T*>(QString::fromLatin1(name));
 }
@@ -29,7 +31,10 @@ QColor pixelAt(QWidget* row, QPoint p)
     return image.pixelColor(QPoint(qRound(p.x() * scale), qRound(p.y() * scale)));
 }
 
-bool near(QColor a, QColor b) { return std::abs(a.red() - b.red()) < 8 && std::abs(a.green() - b.green()) < 8 && std::abs(a.blue() - b.blue()) < 8; }
+bool near(QColor a, QColor b)
+{
+    return std::abs(a.red() - b.red()) < 8 && std::abs(a.green() - b.green()) < 8 && std::abs(a.blue() - b.blue()) < 8;
+}
 } // namespace
 
 TEST(PlacaDeMenu, HeaderWithoutASwitch)
@@ -54,8 +59,8 @@ TEST(PlacaDeMenu, HeaderWithoutASwitch)
 TEST(PlacaDeMenu, HeaderWithASwitch)
 {
     bool toggled = false;
-    std::unique_ptr<QWidgetAction> action(PlacaDeMenu::topo("Lumzo", false, "Desligado", QStringLiteral("Ligar o Lumzo"),
-                                                            std::nullopt, [&] { toggled = true; }));
+    std::unique_ptr<QWidgetAction> action(PlacaDeMenu::topo(
+        "Lumzo", false, "Desligado", QStringLiteral("Ligar o Lumzo"), std::nullopt, [&] { toggled = true; }));
     QWidget* row = rowOf(action.get());
     EXPECT_EQ(part(row, "linha")->width(), 170);
     auto* sw = part<Interruptor>(row, "interruptor");
@@ -105,8 +110,8 @@ TEST(PlacaDeMenu, ALongStatusLineIsCutAtTheEnd)
 
 TEST(PlacaDeMenu, FooterLinksWithOneSeparatorBetweenAndTheBrandAtTheRight)
 {
-    std::unique_ptr<QWidgetAction> action(
-        PlacaDeMenu::rodape("TARVENA · TR-01", {"Sobre", "Sobre o Lumzo"}, {"Sair", "Sair do Lumzo"}, [] {}, [] {}));
+    std::unique_ptr<QWidgetAction> action(PlacaDeMenu::rodape(
+        "TARVENA · TR-01", {"Sobre", "Sobre o Lumzo"}, {"Sair", "Sair do Lumzo"}, [] {}, [] {}));
     QWidget* row = rowOf(action.get());
     EXPECT_EQ(row->size(), QSize(300, 26));
     const QList<Link*> links = row->findChildren<Link*>();
@@ -142,11 +147,13 @@ TEST(PlacaDeMenu, AClickedLinkClosesTheMenuBeforeItsActionRuns)
     QMenu menu;
     bool menuWasOpen = true;
     int ran = 0;
-    QWidgetAction* footer = PlacaDeMenu::rodape("TARVENA · TR-01", {"Sobre", "Sobre o Lumzo"}, {"Sair", "Sair do Lumzo"},
-                                                {}, [&] {
-                                                    ++ran;
-                                                    menuWasOpen = menu.isVisible();
-                                                }, &menu);
+    QWidgetAction* footer = PlacaDeMenu::rodape(
+        "TARVENA · TR-01", {"Sobre", "Sobre o Lumzo"}, {"Sair", "Sair do Lumzo"}, {},
+        [&] {
+            ++ran;
+            menuWasOpen = menu.isVisible();
+        },
+        &menu);
     menu.addAction(QStringLiteral("Capturar tela"));
     menu.addAction(footer);
     menu.popup(QPoint(100, 100));
