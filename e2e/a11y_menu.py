@@ -63,6 +63,6 @@ def give_up():
 listener = Atspi.EventListener.new(on_focus)
 listener.register("object:state-changed:focused")
 GLib.timeout_add(300, press)
-GLib.timeout_add(8000, give_up)
+GLib.timeout_add(5000, give_up)
 Atspi.event_main()
 print(json.dumps(result, ensure_ascii=False))

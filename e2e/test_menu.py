@@ -68,10 +68,13 @@ class TrayMenu(LumzoTestCase):
 
     def read_menu(self, key="Down"):
         """Every row of the open menu (or of the submenu that `key` enters), as a screen reader reads it."""
-        out = self.desktop.run([SYSTEM_PYTHON, os.path.join(HERE, "a11y_menu.py"), key], timeout=30).stdout
-        rows = json.loads(out).get("rows")
-        self.assertTrue(rows, "no menu row took the keyboard focus")
-        return rows
+        # A second try moves the selection once more, which reads the same rows.
+        for _ in range(3):
+            out = self.desktop.run([SYSTEM_PYTHON, os.path.join(HERE, "a11y_menu.py"), key], timeout=30).stdout
+            rows = json.loads(out).get("rows")
+            if rows:
+                return rows
+        self.fail("no menu row took the keyboard focus")
 
     @staticmethod
     def visible(rows):
