@@ -3,6 +3,8 @@
 #include <QImage>
 #include <QPainter>
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <cmath>
 #include <vector>
 
@@ -18,9 +20,17 @@ int boxRadius(double sigma)
     return std::max(0, static_cast<int>(d) / 2);
 }
 
+// Division by the window width as a fixed-point multiply: the blur's inner loops are the
+// renderer's hottest code.
+struct Average {
+    explicit Average(int window) : factor((1u << 24) / unsigned(window) + 1) {}
+    unsigned char operator()(unsigned sum) const { return static_cast<unsigned char>((sum * std::uint64_t(factor)) >> 24); }
+    unsigned factor;
+};
+
 void boxRow(const unsigned char* in, unsigned char* out, int length, int radius)
 {
-    const int window = 2 * radius + 1;
+    const Average average(2 * radius + 1);
     int sum = 0;
     for (int i = 0; i < std::min(radius, length); ++i)
         sum += in[i];
@@ -31,14 +41,14 @@ void boxRow(const unsigned char* in, unsigned char* out, int length, int radius)
             sum += in[enter];
         if (leave >= 0)
             sum -= in[leave];
-        out[i] = static_cast<unsigned char>((sum + window / 2) / window);
+        out[i] = average(unsigned(sum));
     }
 }
 
 // Vertical box over whole rows at once, so memory is read row by row.
 void boxColumns(unsigned char* data, int width, int height, int stride, int radius, std::vector<unsigned char>& scratch)
 {
-    const int window = 2 * radius + 1;
+    const Average average(2 * radius + 1);
     scratch.assign(std::size_t(width) * height, 0);
     std::vector<int> sums(width, 0);
     for (int y = 0; y < std::min(radius, height); ++y)
@@ -59,7 +69,7 @@ void boxColumns(unsigned char* data, int width, int height, int stride, int radi
         }
         unsigned char* out = scratch.data() + std::size_t(y) * width;
         for (int x = 0; x < width; ++x)
-            out[x] = static_cast<unsigned char>((sums[x] + window / 2) / window);
+            out[x] = average(unsigned(sums[x]));
     }
     for (int y = 0; y < height; ++y)
         std::copy_n(scratch.data() + std::size_t(y) * width, width, data + std::size_t(y) * stride);
@@ -77,6 +87,9 @@ void blurAlpha(unsigned char* alpha, int width, int height, int stride, double s
     for (int pass = 0; pass < 3; ++pass)
         for (int y = 0; y < height; ++y) {
             unsigned char* line = alpha + std::size_t(y) * stride;
+            // Rows the shape never reached stay empty across the horizontal passes.
+            if (std::all_of(line, line + width, [](unsigned char a) { return a == 0; }))
+                continue;
             boxRow(line, row.data(), width, radius);
             std::copy(row.begin(), row.end(), line);
         }
@@ -118,11 +131,18 @@ void paintUnder(QPainter& target, const QRectF& bounds, double blur, const std::
     QImage shadow(area.size(), QImage::Format_ARGB32_Premultiplied);
     if (shadow.isNull())
         return;
+    // Premultiplied black: only the alpha byte is set.
+    static const std::array<QRgb, 256> shade = [] {
+        std::array<QRgb, 256> t{};
+        for (int a = 0; a < 256; ++a)
+            t[std::size_t(a)] = qRgba(0, 0, 0, int(std::lround(a * kAlpha)));
+        return t;
+    }();
     for (int y = 0; y < area.height(); ++y) {
         const uchar* in = layer.constScanLine(y);
         auto* out = reinterpret_cast<QRgb*>(shadow.scanLine(y));
         for (int x = 0; x < area.width(); ++x)
-            out[x] = qRgba(0, 0, 0, int(std::lround(in[x] * kAlpha)));
+            out[x] = shade[in[x]];
     }
     shadow.setDevicePixelRatio(dpr);
     target.save();
