@@ -12,19 +12,33 @@ namespace QuilmoCore::DropShadow {
 
 namespace {
 
-// The half-width of each of the three boxes whose repeated average matches a Gaussian of
-// deviation sigma (three boxes of width d, d = sigma * 3 * sqrt(2 pi) / 4, rounded).
-int boxRadius(double sigma)
+// The half-widths of three box passes whose repeated average best matches a Gaussian of
+// deviation sigma: a box of half-width r adds a variance of r (r + 1) / 3, so the passes mix
+// the two whole radii around the ideal one.
+std::array<int, 3> boxRadii(double sigma)
 {
-    const double d = std::floor(sigma * 3.0 * std::sqrt(2.0 * M_PI) / 4.0 + 0.5);
-    return std::max(0, static_cast<int>(d) / 2);
+    const double ideal = (std::sqrt(1 + 4 * sigma * sigma) - 1) / 2; // a third of the variance each
+    const int low = std::max(0, static_cast<int>(std::floor(ideal)));
+    const auto variance = [](int r) { return r * (r + 1) / 3.0; };
+    int best = 0;
+    double bestError = 1e300;
+    for (int high = 0; high <= 3; ++high) {
+        const double error = std::abs((3 - high) * variance(low) + high * variance(low + 1) - sigma * sigma);
+        if (error < bestError)
+            bestError = error, best = high;
+    }
+    return {best >= 3 ? low + 1 : low, best >= 2 ? low + 1 : low, best >= 1 ? low + 1 : low};
 }
 
 // Division by the window width as a fixed-point multiply: the blur's inner loops are the
 // renderer's hottest code.
 struct Average {
-    explicit Average(int window) : factor((1u << 24) / unsigned(window) + 1) {}
-    unsigned char operator()(unsigned sum) const { return static_cast<unsigned char>((sum * std::uint64_t(factor)) >> 24); }
+    explicit Average(int window) : factor(((1u << 24) + unsigned(window) / 2) / unsigned(window)) {}
+    // Rounded, so six passes do not wear the shadow away.
+    unsigned char operator()(unsigned sum) const
+    {
+        return static_cast<unsigned char>(std::min<std::uint64_t>((sum * std::uint64_t(factor) + (1u << 23)) >> 24, 255));
+    }
     unsigned factor;
 };
 
@@ -79,12 +93,14 @@ void boxColumns(unsigned char* data, int width, int height, int stride, int radi
 
 void blurAlpha(unsigned char* alpha, int width, int height, int stride, double sigma)
 {
-    const int radius = boxRadius(sigma);
-    if (radius <= 0 || width <= 0 || height <= 0)
+    if (sigma <= 0 || width <= 0 || height <= 0)
         return;
+    const std::array<int, 3> radii = boxRadii(sigma);
     std::vector<unsigned char> row(width);
     std::vector<unsigned char> scratch;
-    for (int pass = 0; pass < 3; ++pass)
+    for (const int radius : radii) {
+        if (radius <= 0)
+            continue;
         for (int y = 0; y < height; ++y) {
             unsigned char* line = alpha + std::size_t(y) * stride;
             // Rows the shape never reached stay empty across the horizontal passes.
@@ -93,8 +109,10 @@ void blurAlpha(unsigned char* alpha, int width, int height, int stride, double s
             boxRow(line, row.data(), width, radius);
             std::copy(row.begin(), row.end(), line);
         }
-    for (int pass = 0; pass < 3; ++pass)
-        boxColumns(alpha, width, height, stride, radius, scratch);
+    }
+    for (const int radius : radii)
+        if (radius > 0)
+            boxColumns(alpha, width, height, stride, radius, scratch);
 }
 
 void paintUnder(QPainter& target, const QRectF& bounds, double blur, const std::function<void(QPainter&)>& paintShape)
