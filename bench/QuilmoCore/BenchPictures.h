@@ -24,7 +24,8 @@ inline QImage screenLike(int width, int height)
     p.setFont(font);
     p.setPen(QColor(30, 30, 30));
     for (int y = 100; y < height - 40; y += 28)
-        p.drawText(width / 5 + 40, y, QStringLiteral("Lorem ipsum dolor sit amet, consectetur adipiscing elit %1 — 0123456789").arg(y));
+        p.drawText(width / 5 + 40, y,
+                   QStringLiteral("Lorem ipsum dolor sit amet, consectetur adipiscing elit %1 — 0123456789").arg(y));
     QLinearGradient g(0, 0, width / 3.0, height / 3.0);
     g.setColorAt(0, QColor(30, 120, 200));
     g.setColorAt(1, QColor(240, 160, 40));
@@ -37,7 +38,8 @@ inline QImage screenLike(int width, int height)
         for (int x = width * 2 / 3; x < width * 2 / 3 + width / 4; ++x) {
             const int n = int(random() % 24) - 12;
             const QRgb c = line[x];
-            line[x] = qRgb(std::clamp(qRed(c) + n, 0, 255), std::clamp(qGreen(c) + n, 0, 255), std::clamp(qBlue(c) + n, 0, 255));
+            line[x] = qRgb(std::clamp(qRed(c) + n, 0, 255), std::clamp(qGreen(c) + n, 0, 255),
+                           std::clamp(qBlue(c) + n, 0, 255));
         }
     }
     return image;
@@ -53,13 +55,22 @@ inline void addMixedMarks(QuilmoCore::Document& doc, int count)
     const QColor colors[] = {QColor(229, 57, 53), QColor(30, 136, 229), QColor(253, 216, 53)};
     for (int i = 0; i < count; ++i) {
         const Point a = point();
-        const Point b{std::clamp(a.x + double(random() % 400) - 200, 0.0, w), std::clamp(a.y + double(random() % 300) - 150, 0.0, h)};
+        const Point b{std::clamp(a.x + double(random() % 400) - 200, 0.0, w),
+                      std::clamp(a.y + double(random() % 300) - 150, 0.0, h)};
         const QColor c = colors[i % 3];
         switch (i % 9) {
-        case 0: doc.annotations.push_back(Mark::Arrow{a, b, c, base}); break;
-        case 1: doc.annotations.push_back(Mark::Line{a, b, c, base}); break;
-        case 2: doc.annotations.push_back(Mark::Rectangle{Rect(a.x, a.y, b.x - a.x, b.y - a.y), c, base}); break;
-        case 3: doc.annotations.push_back(Mark::Ellipse{Rect(a.x, a.y, b.x - a.x, b.y - a.y), c, base}); break;
+        case 0:
+            doc.annotations.push_back(Mark::Arrow{a, b, c, base});
+            break;
+        case 1:
+            doc.annotations.push_back(Mark::Line{a, b, c, base});
+            break;
+        case 2:
+            doc.annotations.push_back(Mark::Rectangle{Rect(a.x, a.y, b.x - a.x, b.y - a.y), c, base});
+            break;
+        case 3:
+            doc.annotations.push_back(Mark::Ellipse{Rect(a.x, a.y, b.x - a.x, b.y - a.y), c, base});
+            break;
         case 4: {
             std::vector<Point> pts;
             for (int k = 0; k < 40; ++k)
@@ -67,10 +78,18 @@ inline void addMixedMarks(QuilmoCore::Document& doc, int count)
             doc.annotations.push_back(Mark::Pen{pts, c, base});
             break;
         }
-        case 5: doc.annotations.push_back(Mark::Highlight{{a, {b.x, a.y}}, c, doc.highlighterWidth()}); break;
-        case 6: doc.annotations.push_back(Mark::Text{QStringLiteral("Olhe aqui"), a, c, 8 * base}); break;
-        case 7: doc.annotations.push_back(Mark::Blur{Rect(a.x, a.y, 200, 80)}); break;
-        default: doc.annotations.push_back(Mark::Counter{i / 9 + 1, a, c, 5 * base}); break;
+        case 5:
+            doc.annotations.push_back(Mark::Highlight{{a, {b.x, a.y}}, c, doc.highlighterWidth()});
+            break;
+        case 6:
+            doc.annotations.push_back(Mark::Text{QStringLiteral("Olhe aqui"), a, c, 8 * base});
+            break;
+        case 7:
+            doc.annotations.push_back(Mark::Blur{Rect(a.x, a.y, 200, 80)});
+            break;
+        default:
+            doc.annotations.push_back(Mark::Counter{i / 9 + 1, a, c, 5 * base});
+            break;
         }
     }
 }

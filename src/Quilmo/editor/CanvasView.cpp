@@ -34,10 +34,16 @@ double strokeLength(const std::vector<Point>& points)
     return length;
 }
 
-Rect spanning(Point start, Point p) { return Rect(start.x, start.y, p.x - start.x, p.y - start.y); }
+Rect spanning(Point start, Point p)
+{
+    return Rect(start.x, start.y, p.x - start.x, p.y - start.y);
+}
 
 // The area around the page, a shade darker than the window.
-QColor underPageColor(const QPalette& palette) { return palette.color(QPalette::Window).darker(112); }
+QColor underPageColor(const QPalette& palette)
+{
+    return palette.color(QPalette::Window).darker(112);
+}
 
 } // namespace
 

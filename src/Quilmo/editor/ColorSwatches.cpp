@@ -32,7 +32,10 @@ const std::array<PaletteEntry, 6>& presetPalette()
     return palette;
 }
 
-QColor initialCustomColor() { return QColor(0x8E, 0x24, 0xAA); }
+QColor initialCustomColor()
+{
+    return QColor(0x8E, 0x24, 0xAA);
+}
 
 Swatch::Swatch(QColor color, QWidget* parent) : QWidget(parent), color_(color)
 {

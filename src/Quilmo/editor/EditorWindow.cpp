@@ -18,8 +18,8 @@ EditorWindow::EditorWindow(QWidget* parent) : QMainWindow(parent)
 bool EditorWindow::editingText() const
 {
     QWidget* focus = focusWidget();
-    return qobject_cast<QLineEdit*>(focus) || qobject_cast<QTextEdit*>(focus) ||
-           qobject_cast<QPlainTextEdit*>(focus) || qobject_cast<QAbstractSpinBox*>(focus);
+    return qobject_cast<QLineEdit*>(focus) || qobject_cast<QTextEdit*>(focus) || qobject_cast<QPlainTextEdit*>(focus) ||
+           qobject_cast<QAbstractSpinBox*>(focus);
 }
 
 void EditorWindow::keyPressEvent(QKeyEvent* event)

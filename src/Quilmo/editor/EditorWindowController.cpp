@@ -23,7 +23,6 @@
 #include <QFileDialog>
 #include <QFrame>
 #include <QFutureWatcher>
-#include <QtConcurrent/QtConcurrentRun>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMessageBox>
@@ -36,6 +35,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QtConcurrent/QtConcurrentRun>
 
 namespace Quilmo {
 
@@ -89,7 +89,10 @@ QString EditorWindowController::titleFor(const QImage& image)
     return QStringLiteral("Lumzo — %1 × %2").arg(image.width()).arg(image.height());
 }
 
-std::optional<QString> EditorWindowController::shelfApplication() { return ShelfHandOff::installed(); }
+std::optional<QString> EditorWindowController::shelfApplication()
+{
+    return ShelfHandOff::installed();
+}
 
 EditorWindowController::EditorWindowController(QImage image, OCRController* ocr, PinnedImages* pins, QObject* parent)
     : QObject(parent), ocr_(ocr), pins_(pins)
@@ -117,11 +120,31 @@ EditorWindowController::EditorWindowController(QImage image, OCRController* ocr,
 
     QPointer<EditorWindowController> weak(this);
     window_->shortcuts = {
-        {u'c', [weak] { if (weak) weak->copyImage(); }},
-        {u's', [weak] { if (weak) weak->saveImage(); }},
-        {u'p', [weak] { if (weak) weak->pinToScreen(); }},
-        {u'z', [weak] { if (weak) weak->undoLast(); }},
-        {u'w', [weak] { if (weak && weak->window_) weak->window_->close(); }},
+        {u'c',
+         [weak] {
+             if (weak)
+                 weak->copyImage();
+         }},
+        {u's',
+         [weak] {
+             if (weak)
+                 weak->saveImage();
+         }},
+        {u'p',
+         [weak] {
+             if (weak)
+                 weak->pinToScreen();
+         }},
+        {u'z',
+         [weak] {
+             if (weak)
+                 weak->undoLast();
+         }},
+        {u'w',
+         [weak] {
+             if (weak && weak->window_)
+                 weak->window_->close();
+         }},
     };
     window_->shouldClose = [weak] { return weak ? weak->windowShouldClose() : true; };
     window_->willClose = [weak] {
@@ -152,7 +175,10 @@ EditorWindowController::~EditorWindowController()
     }
 }
 
-QWidget* EditorWindowController::window() const { return window_; }
+QWidget* EditorWindowController::window() const
+{
+    return window_;
+}
 
 void EditorWindowController::showAndActivate()
 {
@@ -164,11 +190,20 @@ void EditorWindowController::showAndActivate()
     canvas_->setFocus();
 }
 
-void EditorWindowController::commitOpenText() { canvas_->finishText(true); }
+void EditorWindowController::commitOpenText()
+{
+    canvas_->finishText(true);
+}
 
-bool EditorWindowController::hasUnsaved() const { return canvas_->changes().hasUnsaved(); }
+bool EditorWindowController::hasUnsaved() const
+{
+    return canvas_->changes().hasUnsaved();
+}
 
-const Document& EditorWindowController::document() const { return canvas_->document(); }
+const Document& EditorWindowController::document() const
+{
+    return canvas_->document();
+}
 
 void EditorWindowController::buildToolbar()
 {
@@ -188,7 +223,8 @@ void EditorWindowController::buildToolbar()
     pickerRow->setSpacing(0);
     toolPicker_ = new QButtonGroup(picker);
     toolPicker_->setExclusive(true);
-    picker->setStyleSheet(QStringLiteral("QToolButton:checked { background: palette(highlight); border-radius: 4px; }"));
+    picker->setStyleSheet(
+        QStringLiteral("QToolButton:checked { background: palette(highlight); border-radius: 4px; }"));
     for (std::size_t i = 0; i < kAllTools.size(); ++i) {
         const Tool tool = kAllTools[i];
         auto* button = new QToolButton(picker);
@@ -246,10 +282,12 @@ void EditorWindowController::buildToolbar()
     toolbar_->addWidget(spacer(false));
     addView(colors_, "cores", QT_TRANSLATE_NOOP("Lumzo", "Cores"));
     toolbar_->addWidget(spacer(true));
-    addCommand("extrair-texto", QT_TRANSLATE_NOOP("Lumzo", "Extrair texto"), QT_TRANSLATE_NOOP("Lumzo", "Extrair texto"),
-               EditorIcons::extractText(), &EditorWindowController::extractText);
+    addCommand("extrair-texto", QT_TRANSLATE_NOOP("Lumzo", "Extrair texto"),
+               QT_TRANSLATE_NOOP("Lumzo", "Extrair texto"), EditorIcons::extractText(),
+               &EditorWindowController::extractText);
     addCommand("fixar-na-tela", QT_TRANSLATE_NOOP("Lumzo", "Fixar na tela"),
-               QT_TRANSLATE_NOOP("Lumzo", "Fixar na tela (⌘P)"), EditorIcons::pin(), &EditorWindowController::pinToScreen);
+               QT_TRANSLATE_NOOP("Lumzo", "Fixar na tela (⌘P)"), EditorIcons::pin(),
+               &EditorWindowController::pinToScreen);
     addCommand("desfazer", QT_TRANSLATE_NOOP("Lumzo", "Desfazer"), QT_TRANSLATE_NOOP("Lumzo", "Desfazer (⌘Z)"),
                EditorIcons::undo(), &EditorWindowController::undoLast);
     addCommand("copiar", QT_TRANSLATE_NOOP("Lumzo", "Copiar"), QT_TRANSLATE_NOOP("Lumzo", "Copiar (⌘C)"),
@@ -338,7 +376,10 @@ void EditorWindowController::fail()
     flash(tx("Não deu certo"));
 }
 
-void EditorWindowController::undoLast() { canvas_->undo(); }
+void EditorWindowController::undoLast()
+{
+    canvas_->undo();
+}
 
 void EditorWindowController::flattenToPng(Flattened done)
 {
@@ -405,7 +446,8 @@ void EditorWindowController::writeImage(std::function<void()> then)
     });
 }
 
-bool EditorWindowController::saveTo(const QString& path, const QByteArray& png, const UnsavedChanges::Snapshot& snapshot)
+bool EditorWindowController::saveTo(const QString& path, const QByteArray& png,
+                                    const UnsavedChanges::Snapshot& snapshot)
 {
     // Written beside the target and renamed over it: a failed write never leaves a broken file.
     QSaveFile file(path);
@@ -440,8 +482,8 @@ void EditorWindowController::sendToShelf()
 void EditorWindowController::handOff(const QString& desktopFile, const QByteArray& png,
                                      const UnsavedChanges::Snapshot& snapshot)
 {
-    const auto file = ShelfHandOff::writeFile(png, FileNames::screenshot(QDateTime::currentDateTime()),
-                                              ShelfHandOff::baseFolder());
+    const auto file =
+        ShelfHandOff::writeFile(png, FileNames::screenshot(QDateTime::currentDateTime()), ShelfHandOff::baseFolder());
     if (!file) {
         fail();
         return;
@@ -470,9 +512,8 @@ void EditorWindowController::handOff(const QString& desktopFile, const QByteArra
         weak->changesUpdated();
         weak->flash(tx("Enviado ✓"));
     };
-    connect(gio, &QProcess::finished, gio, [report](int code, QProcess::ExitStatus status) {
-        report(status == QProcess::NormalExit && code == 0);
-    });
+    connect(gio, &QProcess::finished, gio,
+            [report](int code, QProcess::ExitStatus status) { report(status == QProcess::NormalExit && code == 0); });
     connect(gio, &QProcess::errorOccurred, gio, [report](QProcess::ProcessError error) {
         if (error == QProcess::FailedToStart)
             report(false);

@@ -13,8 +13,8 @@
 
 class QButtonGroup;
 class QLabel;
-#include <QMessageBox>
 #include "editor/EditorWindow.h"
+#include <QMessageBox>
 class QToolBar;
 
 namespace Quilmo {
@@ -91,7 +91,8 @@ private:
     // Flattens the document as it is now to PNG on a worker thread, so the interface never
     // waits on the encoder; `done` runs on the interface thread, unless the editor is gone.
     void flattenToPng(Flattened done);
-    void handOff(const QString& desktopFile, const QByteArray& png, const QuilmoCore::UnsavedChanges::Snapshot& snapshot);
+    void handOff(const QString& desktopFile, const QByteArray& png,
+                 const QuilmoCore::UnsavedChanges::Snapshot& snapshot);
     void buildToolbar();
     void buildLayout();
     void showTool(QuilmoCore::Tool tool);

@@ -15,7 +15,9 @@ namespace Quilmo::ShelfHandOff {
 
 QString desktopId()
 {
-    return Platform::Preferences::standard().value(QLatin1String(kDesktopIdKey), QLatin1String(kDefaultDesktopId)).toString();
+    return Platform::Preferences::standard()
+        .value(QLatin1String(kDesktopIdKey), QLatin1String(kDefaultDesktopId))
+        .toString();
 }
 
 bool isValidDesktopId(const QString& id)
@@ -38,7 +40,10 @@ std::optional<QString> findDesktopFile(const QString& id, const QStringList& fol
     return std::nullopt;
 }
 
-std::optional<QString> installed() { return findDesktopFile(desktopId()); }
+std::optional<QString> installed()
+{
+    return findDesktopFile(desktopId());
+}
 
 QString baseFolder()
 {
@@ -67,8 +72,8 @@ std::optional<QString> writeFile(const QByteArray& png, const QString& fileName,
         return std::nullopt;
     const QString path = QDir(*folder).filePath(fileName);
     QFile file(path);
-    const bool written = file.open(QIODevice::WriteOnly | QIODevice::NewOnly) && file.write(png) == png.size() &&
-                         file.flush();
+    const bool written =
+        file.open(QIODevice::WriteOnly | QIODevice::NewOnly) && file.write(png) == png.size() && file.flush();
     file.close();
     if (!written || file.error() != QFileDevice::NoError) {
         QDir(*folder).removeRecursively();
@@ -84,9 +89,8 @@ QStringList launchArguments(const QString& desktopFile, const QString& file)
 
 void removeLater(const QString& folder, int milliseconds)
 {
-    QTimer::singleShot(milliseconds, QCoreApplication::instance(), [folder] {
-        (void)QtConcurrent::run([folder] { QDir(folder).removeRecursively(); });
-    });
+    QTimer::singleShot(milliseconds, QCoreApplication::instance(),
+                       [folder] { (void)QtConcurrent::run([folder] { QDir(folder).removeRecursively(); }); });
 }
 
 } // namespace Quilmo::ShelfHandOff

@@ -15,8 +15,17 @@ QString stamp(const QDateTime& moment)
     return QLocale::c().toString(moment.toLocalTime(), format);
 }
 
-QString screenshot(const QDateTime& moment) { return txStr("Captura %@.png", stamp(moment)); }
-QString recording(const QDateTime& moment) { return txStr("Gravação %@.mov", stamp(moment)); }
-QString audio(const QDateTime& moment) { return txStr("Áudio %@.m4a", stamp(moment)); }
+QString screenshot(const QDateTime& moment)
+{
+    return txStr("Captura %@.png", stamp(moment));
+}
+QString recording(const QDateTime& moment)
+{
+    return txStr("Gravação %@.mov", stamp(moment));
+}
+QString audio(const QDateTime& moment)
+{
+    return txStr("Áudio %@.m4a", stamp(moment));
+}
 
 } // namespace QuilmoCore::FileNames

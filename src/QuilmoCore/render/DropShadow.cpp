@@ -4,8 +4,8 @@
 #include <QPainter>
 #include <algorithm>
 #include <array>
-#include <cstdint>
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 namespace QuilmoCore::DropShadow {
@@ -37,7 +37,8 @@ struct Average {
     // Rounded, so six passes do not wear the shadow away.
     unsigned char operator()(unsigned sum) const
     {
-        return static_cast<unsigned char>(std::min<std::uint64_t>((sum * std::uint64_t(factor) + (1u << 23)) >> 24, 255));
+        return static_cast<unsigned char>(
+            std::min<std::uint64_t>((sum * std::uint64_t(factor) + (1u << 23)) >> 24, 255));
     }
     unsigned factor;
 };
@@ -130,7 +131,9 @@ void paintUnder(QPainter& target, const QRectF& bounds, double blur, const std::
 
     const QRect deviceArea = QRect(0, 0, int(std::ceil(device->width() * dpr)), int(std::ceil(device->height() * dpr)))
                                  .adjusted(-int(margin), -int(margin), int(margin), int(margin));
-    const QRect area = toDevice.mapRect(bounds).toAlignedRect().adjusted(-int(margin), -int(margin), int(margin), int(margin)) & deviceArea;
+    const QRect area =
+        toDevice.mapRect(bounds).toAlignedRect().adjusted(-int(margin), -int(margin), int(margin), int(margin)) &
+        deviceArea;
     if (area.isEmpty())
         return;
 

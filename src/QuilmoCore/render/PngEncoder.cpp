@@ -84,8 +84,8 @@ std::optional<QByteArray> encode(const QImage& image, int level)
     char header[13];
     qToBigEndian(quint32(width), header);
     qToBigEndian(quint32(height), header + 4);
-    header[8] = 8;                // bits per channel
-    header[9] = opaque ? 2 : 6;   // RGB or RGBA
+    header[8] = 8;              // bits per channel
+    header[9] = opaque ? 2 : 6; // RGB or RGBA
     header[10] = header[11] = header[12] = 0;
     appendChunk(png, "IHDR", header, 13);
     const char intent = 0; // perceptual: the pixels are sRGB

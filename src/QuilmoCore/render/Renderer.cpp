@@ -166,8 +166,7 @@ std::optional<ArrowShape> arrowShape(Point from, Point to, double width)
     ArrowShape shape;
     shape.headLength = h;
     shape.shaftEnd = {to.x - 0.7 * h * std::cos(a), to.y - 0.7 * h * std::sin(a)};
-    shape.head = {to,
-                  Point{to.x - h * std::cos(a - kHeadAngle), to.y - h * std::sin(a - kHeadAngle)},
+    shape.head = {to, Point{to.x - h * std::cos(a - kHeadAngle), to.y - h * std::sin(a - kHeadAngle)},
                   Point{to.x - h * std::cos(a + kHeadAngle), to.y - h * std::sin(a + kHeadAngle)}};
     return shape;
 }
@@ -197,8 +196,8 @@ void drawAnnotation(const Annotation& annotation, const Document& document, QPai
                 shadowedStroke(p, path, strokePen(m.color, m.width, Qt::FlatCap, Qt::MiterJoin), m.width);
             } else if constexpr (std::is_same_v<M, Mark::Pen>) {
                 if (!m.points.empty())
-                    shadowedStroke(p, polyline(m.points, flip), strokePen(m.color, m.width, Qt::RoundCap, Qt::RoundJoin),
-                                   m.width);
+                    shadowedStroke(p, polyline(m.points, flip),
+                                   strokePen(m.color, m.width, Qt::RoundCap, Qt::RoundJoin), m.width);
             } else if constexpr (std::is_same_v<M, Mark::Highlight>) {
                 if (!m.points.empty()) {
                     QColor color = m.color;
@@ -270,7 +269,10 @@ std::optional<QImage> render(const Document& document)
     return out;
 }
 
-std::optional<QByteArray> encodePng(const QImage& image) { return PngEncoder::encode(image); }
+std::optional<QByteArray> encodePng(const QImage& image)
+{
+    return PngEncoder::encode(image);
+}
 
 std::optional<QByteArray> pngData(const Document& document)
 {

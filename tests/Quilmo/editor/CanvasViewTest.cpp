@@ -122,7 +122,8 @@ TEST_F(CanvasFixture, CountersNumberOnAndUndoFreesTheNumber)
         click(&canvas, view(100 + 100 * i, 100));
     ASSERT_EQ(marks(), 3u);
     EXPECT_EQ(std::get<Mark::Counter>(canvas.document().annotations[2]).number, 3);
-    EXPECT_DOUBLE_EQ(std::get<Mark::Counter>(canvas.document().annotations[2]).radius, 5 * canvas.document().baseWidth());
+    EXPECT_DOUBLE_EQ(std::get<Mark::Counter>(canvas.document().annotations[2]).radius,
+                     5 * canvas.document().baseWidth());
     canvas.undo();
     click(&canvas, view(500, 100));
     EXPECT_EQ(std::get<Mark::Counter>(canvas.document().annotations.back()).number, 3);

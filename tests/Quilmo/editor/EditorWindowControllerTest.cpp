@@ -11,8 +11,8 @@
 #include <QButtonGroup>
 #include <QClipboard>
 #include <QDir>
-#include <QFileDialog>
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
@@ -78,8 +78,8 @@ TEST_F(EditorFixture, TitleLabelsAndToolbarOrder)
     EXPECT_EQ(editor->sizeLabel()->text(), QStringLiteral("1920 × 1080 px"));
     EXPECT_EQ(editor->toolLabel()->text(), QStringLiteral("Seta (A)"));
     EXPECT_EQ(editor->window()->minimumSize(), QSize(900, 400));
-    EXPECT_EQ(itemIds(), (QStringList{"ferramentas", "cores", "extrair-texto", "fixar-na-tela", "desfazer", "copiar",
-                                      "salvar"}));
+    EXPECT_EQ(itemIds(),
+              (QStringList{"ferramentas", "cores", "extrair-texto", "fixar-na-tela", "desfazer", "copiar", "salvar"}));
     ASSERT_EQ(editor->toolPicker()->buttons().size(), 9);
     EXPECT_TRUE(editor->toolPicker()->exclusive());
     EXPECT_TRUE(editor->toolPicker()->button(0)->isChecked());
@@ -335,7 +335,8 @@ TEST_F(EditorFixture, SaveAsksWhereOnTheDesktopWithTheDefaultName)
                   : QDir::homePath());
     ASSERT_EQ(dialog->selectedFiles().size(), 1);
     const QString name = QFileInfo(dialog->selectedFiles().front()).fileName();
-    EXPECT_TRUE(name.startsWith(QStringLiteral("Captura ")) && name.endsWith(QStringLiteral(".png"))) << name.toStdString();
+    EXPECT_TRUE(name.startsWith(QStringLiteral("Captura ")) && name.endsWith(QStringLiteral(".png")))
+        << name.toStdString();
     dialog->reject();
     QTest::qWait(20);
     EXPECT_FALSE(continued);

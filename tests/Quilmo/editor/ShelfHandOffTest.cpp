@@ -15,9 +15,15 @@ TEST(ShelfHandOff, DesktopIdsAreFileNamesOnly)
         bool valid;
     };
     const Case cases[] = {
-        {"org.tarvena.Ordalo.desktop", true}, {"ordalo.desktop", true},    {"../x.desktop", false},
-        {"/usr/share/a.desktop", false},      {"--help.desktop", false},   {".desktop", false},
-        {"ordalo", false},                    {"ordalo.desktop.sh", false}, {".hidden.desktop", false},
+        {"org.tarvena.Ordalo.desktop", true},
+        {"ordalo.desktop", true},
+        {"../x.desktop", false},
+        {"/usr/share/a.desktop", false},
+        {"--help.desktop", false},
+        {".desktop", false},
+        {"ordalo", false},
+        {"ordalo.desktop.sh", false},
+        {".hidden.desktop", false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(ShelfHandOff::isValidDesktopId(QString::fromLatin1(c.id)), c.valid) << c.id;
@@ -30,7 +36,8 @@ TEST(ShelfHandOff, FindsTheDesktopFileInTheFirstFolderThatHasIt)
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write("[Desktop Entry]\nType=Application\nName=Shelf\nExec=true %f\n");
     file.close();
-    EXPECT_EQ(ShelfHandOff::findDesktopFile("ordalo.desktop", {a.path(), b.path()}), QFileInfo(file).absoluteFilePath());
+    EXPECT_EQ(ShelfHandOff::findDesktopFile("ordalo.desktop", {a.path(), b.path()}),
+              QFileInfo(file).absoluteFilePath());
     EXPECT_FALSE(ShelfHandOff::findDesktopFile("other.desktop", {a.path(), b.path()}));
     EXPECT_FALSE(ShelfHandOff::findDesktopFile("../" + QFileInfo(b.path()).fileName() + "/ordalo.desktop", {a.path()}));
 }

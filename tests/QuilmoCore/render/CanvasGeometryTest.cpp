@@ -14,11 +14,11 @@ TEST(CanvasGeometry, FitsCentresAndNeverExceedsOnePixelPerDevicePixel)
         double expectedScale;
     };
     const Case cases[] = {
-        {{1500, 1000}, {2880, 1800}, 2, 0.5},                     // the device-pixel cap wins
-        {{1500, 1000}, {2880, 1800}, 1, 1468.0 / 2880},           // the width wins
-        {{1500, 1000}, {400, 300}, 1, 1.0},                        // small picture: 1:1
-        {{1500, 1000}, {400, 300}, 0, 0.5},                        // no window: scale 2
-        {{40, 40}, {100000, 100000}, 1, 0.01},                     // never below 0.01
+        {{1500, 1000}, {2880, 1800}, 2, 0.5},           // the device-pixel cap wins
+        {{1500, 1000}, {2880, 1800}, 1, 1468.0 / 2880}, // the width wins
+        {{1500, 1000}, {400, 300}, 1, 1.0},             // small picture: 1:1
+        {{1500, 1000}, {400, 300}, 0, 0.5},             // no window: scale 2
+        {{40, 40}, {100000, 100000}, 1, 0.01},          // never below 0.01
     };
     for (const Case& c : cases) {
         const QRectF r = imageRect(c.bounds, c.image, c.scale);

@@ -20,7 +20,10 @@ QImage filled(int w, int h, QColor color)
 }
 
 // The output pixel at image-space (x, y), y up.
-QColor at(const QImage& out, int x, int yUp) { return out.pixelColor(x, out.height() - 1 - yUp); }
+QColor at(const QImage& out, int x, int yUp)
+{
+    return out.pixelColor(x, out.height() - 1 - yUp);
+}
 
 bool sameColor(QColor a, QColor b, int tolerance = 2)
 {
@@ -41,9 +44,9 @@ TEST(RendererArrow, HeadAndShaftFollowTheLengthAndWidth)
         double head;
     };
     const Case cases[] = {
-        {{0, 0}, {1, 0}, 3, false, 0},    // exactly 1 pixel: nothing
+        {{0, 0}, {1, 0}, 3, false, 0},     // exactly 1 pixel: nothing
         {{5, 5}, {5.5, 5.5}, 3, false, 0}, // under 1 pixel
-        {{0, 0}, {10, 0}, 3, true, 8},    // 0.8 x length wins
+        {{0, 0}, {10, 0}, 3, true, 8},     // 0.8 x length wins
         {{0, 0}, {100, 0}, 3, true, 13.5}, // 4.5 x width wins
         {{10, 10}, {10, 110}, 3, true, 13.5},
     };
@@ -155,7 +158,8 @@ TEST(Renderer, HighlightMultipliesOverBlackAndWhite)
     ASSERT_TRUE(out);
     EXPECT_TRUE(sameColor(at(*out, 20, 20), Qt::black));
     const auto over = [](int c) { return int(std::lround(0.45 * c + 0.55 * 255)); };
-    EXPECT_TRUE(sameColor(at(*out, 60, 20), QColor(over(250), over(210), over(40)), 3)) << at(*out, 60, 20).name().toStdString();
+    EXPECT_TRUE(sameColor(at(*out, 60, 20), QColor(over(250), over(210), over(40)), 3))
+        << at(*out, 60, 20).name().toStdString();
     // No shadow: just outside the stroke the white stays white.
     EXPECT_TRUE(sameColor(at(*out, 60, 20 + 10), Qt::white));
 }
@@ -263,7 +267,8 @@ TEST(Renderer, PngHasThePictureExactlyAndEmptyImagesGiveNothing)
     QImage decoded = QImage::fromData(*png, "png");
     ASSERT_EQ(decoded.size(), QSize(64, 48));
     EXPECT_FALSE(decoded.hasAlphaChannel());
-    EXPECT_EQ(decoded.convertToFormat(QImage::Format_RGB32), Renderer::render(doc)->convertToFormat(QImage::Format_RGB32));
+    EXPECT_EQ(decoded.convertToFormat(QImage::Format_RGB32),
+              Renderer::render(doc)->convertToFormat(QImage::Format_RGB32));
 
     EXPECT_FALSE(Renderer::render(Document(QImage())));
     EXPECT_FALSE(Renderer::pngData(Document(QImage())));
