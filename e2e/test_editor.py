@@ -97,6 +97,10 @@ class Editor(LumzoTestCase):
                                 for dy in range(-2, 3)), (x, y))
         self.assertEqual(pixel(raw, width, 700, 60), (255, 255, 255))
         self.assertEqual(pixel(raw, width, 500, 375), (255, 255, 255))  # inside the outline
+        tiff = os.path.join(self.desktop.home, "clip.tiff")
+        with open(tiff, "wb") as f:
+            f.write(self.desktop.clipboard_bytes("image/tiff"))
+        self.assertEqual(self.desktop.run(["identify", "-format", "%w %h", tiff]).stdout.split(), ["800", "600"])
         self.assertIn("Copiado", self.status_text(window))
 
         self.desktop.key("ctrl+w")

@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QPushButton>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -341,4 +342,26 @@ TEST_F(EditorFixture, SaveAsksWhereOnTheDesktopWithTheDefaultName)
     QTest::qWait(20);
     EXPECT_FALSE(continued);
     EXPECT_TRUE(editor->hasUnsaved());
+}
+
+TEST_F(EditorFixture, SaveFromTheQuestionThenCancellingKeepsTheWindowAndItsMarks)
+{
+    editor->showAndActivate();
+    drawArrow();
+    editor->window()->close();
+    ASSERT_TRUE(editor->closeQuestion());
+    QAbstractButton* save = nullptr;
+    for (QAbstractButton* b : editor->closeQuestion()->buttons())
+        if (b->text() == QStringLiteral("Salvar"))
+            save = b;
+    ASSERT_TRUE(save);
+    EXPECT_EQ(static_cast<QAbstractButton*>(editor->closeQuestion()->defaultButton()), save);
+    save->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return editor->saveDialog() != nullptr; }, 10000));
+    qobject_cast<QFileDialog*>(editor->saveDialog())->reject();
+    QTest::qWait(20);
+    EXPECT_TRUE(editor->window()->isVisible());
+    EXPECT_EQ(editor->document().annotations.size(), 1u);
+    EXPECT_TRUE(editor->hasUnsaved());
+    EXPECT_EQ(closes, 0);
 }
