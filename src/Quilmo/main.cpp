@@ -2,8 +2,8 @@
 #include "app/AppDelegate.h"
 #include "app/CommandLine.h"
 #include "app/Translations.h"
-#include "cli/ReadCodeCommand.h"
 #include "bus/CommandBus.h"
+#include "cli/ReadCodeCommand.h"
 #include "process/QuitSignals.h"
 #include "x11/DisplayCheck.h"
 
