@@ -6,6 +6,7 @@
 
 #include <QPainter>
 #include <algorithm>
+#include <future>
 
 namespace Platform {
 
@@ -44,14 +45,30 @@ Rect normalisedBox(const ZXing::Position& position, int width, int height)
     return {x0, y0, x1 - x0, y1 - y0};
 }
 
-void collect(const QImage& gray, std::vector<CodeDetection>& out)
+struct Search {
+    ZXing::BarcodeFormats formats;
+    bool tryHarder;
+    bool tryRotate;
+    bool tryDownscale;
+};
+// Quick: every kind, linear codes turned a quarter as well, at full resolution only. It reads
+// the codes people show on screens in a few milliseconds.
+constexpr Search kQuick{ZXing::BarcodeFormat::Any, false, true, false};
+// Light-on-dark matrix codes, as dark themes and posters show them.
+constexpr Search kInverted{ZXing::BarcodeFormat::MatrixCodes, false, false, false};
+// Careful: every row and smaller copies of the image; several times slower, so only when the
+// quick searches found nothing.
+constexpr Search kCareful{ZXing::BarcodeFormat::Any, true, true, true};
+
+void collect(const QImage& gray, const Search& search, std::vector<CodeDetection>& out)
 {
     const ZXing::ImageView view(gray.constBits(), gray.width(), gray.height(), ZXing::ImageFormat::Lum,
                                 static_cast<int>(gray.bytesPerLine()));
     ZXing::DecodeHints hints;
-    hints.setFormats(ZXing::BarcodeFormat::Any);
-    hints.setTryHarder(true);
-    hints.setTryRotate(true);
+    hints.setFormats(search.formats);
+    hints.setTryHarder(search.tryHarder);
+    hints.setTryRotate(search.tryRotate);
+    hints.setTryDownscale(search.tryDownscale);
     for (const ZXing::Result& result : ZXing::ReadBarcodes(view, hints)) {
         if (!result.isValid())
             continue;
@@ -61,6 +78,13 @@ void collect(const QImage& gray, std::vector<CodeDetection>& out)
                        normalisedBox(result.position(), gray.width(), gray.height())});
     }
 }
+
+QImage inverted(const QImage& gray)
+{
+    QImage negative = gray.copy();
+    negative.invertPixels();
+    return negative;
+}
 } // namespace
 
 std::vector<CodeDetection> ZXingCodeDetector::detect(const QImage& image) const
@@ -68,22 +92,26 @@ std::vector<CodeDetection> ZXingCodeDetector::detect(const QImage& image) const
     if (image.isNull() || image.width() <= 0 || image.height() <= 0)
         return {};
     try {
-        QImage gray = luminance(image);
+        const QImage gray = luminance(image);
         if (gray.isNull())
             throw QuilmoCore::CodeDetectionError("could not convert the image");
+        auto light = std::async(std::launch::async, [&gray] {
+            std::vector<CodeDetection> found;
+            collect(inverted(gray), kInverted, found);
+            return found;
+        });
         std::vector<CodeDetection> found;
-        collect(gray, found);
+        collect(gray, kQuick, found);
         const std::size_t direct = found.size();
-        gray.invertPixels();
-        std::vector<CodeDetection> inverted;
-        collect(gray, inverted);
         // A code read both ways is one code.
-        for (CodeDetection& d : inverted) {
+        for (CodeDetection& d : light.get()) {
             const bool seen = std::any_of(found.begin(), found.begin() + static_cast<std::ptrdiff_t>(direct),
                                           [&](const CodeDetection& f) { return f.payload == d.payload && f.box.intersects(d.box); });
             if (!seen)
                 found.push_back(std::move(d));
         }
+        if (found.empty())
+            collect(gray, kCareful, found);
         return found;
     } catch (const QuilmoCore::CodeDetectionError&) {
         throw;

@@ -4,8 +4,8 @@
 
 namespace Platform {
 
-// Every barcode kind the engine knows, in the whole image. A second pass on the inverted image
-// reads light-on-dark codes, which dark themes and some posters show.
+// Every barcode kind the engine knows, in the whole image: a quick search, at the same time one
+// for light-on-dark codes, and a careful one only when those found nothing.
 class ZXingCodeDetector final : public QuilmoCore::CodeDetector {
 public:
     std::vector<QuilmoCore::CodeDetection> detect(const QImage& image) const override;

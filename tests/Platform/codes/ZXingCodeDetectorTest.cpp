@@ -37,6 +37,7 @@ TEST(ZXingCodeDetector, ReadsTheFixtureSet)
     } cases[] = {
         {"qr-url.png", {kUrl}},
         {"qr-small.png", {kUrl}},
+        {"qr-huge-modules.png", {kUrl}},
         {"qr-level-l.png", {"texto simples"}},
         {"qr-level-h.png", {QString::fromUtf8("Ação rápida: olá, mundo! 1234567890 ÀÉÎÕÜ — teste")}},
         {"qr-rotated.png", {kUrl}},

@@ -6,6 +6,7 @@ cd "$(dirname "$0")"
 url=https://example.com/lumzo?q=1
 qrencode -o qr-url.png -s 6 -m 4 "$url"
 qrencode -o qr-small.png -s 2 -m 2 "$url"
+qrencode -o qr-huge-modules.png -s 40 -m 4 "$url"
 qrencode -o qr-level-l.png -s 4 -l L "texto simples"
 qrencode -o qr-level-h.png -s 4 -l H "Ação rápida: olá, mundo! 1234567890 ÀÉÎÕÜ — teste"
 qrencode -o qr-long.png -s 3 -l M "$(printf 'linha %02d do conteúdo longo\n' $(seq 1 40))"
