@@ -115,3 +115,29 @@ class PinnedImage(LumzoTestCase):
                           "/org/tarvena/Lumzo", "org.tarvena.Lumzo.Commands.ClosePinned"])
         wait_until(lambda: not self.desktop.lumzo_windows(PIN_TITLE), what="every pin closed")
         self.assertIsNone(self.desktop.lumzo.poll())
+
+
+class PinnedImageHiDPI(LumzoTestCase):
+    desktop_options = {"extra_env": {"QT_SCALE_FACTOR": "2"}}
+
+    def test_pin_at_natural_size_shows_every_image_pixel_unchanged(self):
+        d = self.desktop
+        path = os.path.join(d.home, "fine.png")
+        # One-pixel checkerboard: any resampling turns it into grey.
+        subprocess.run(["convert", "-size", "400x200", "pattern:gray50", path], check=True)
+        with open(path, "rb") as f:
+            d.set_clipboard(f.read(), "image/png")
+        d.start_lumzo()
+        d.command("--pin-clipboard")
+        pin = wait_until(lambda: d.lumzo_windows(PIN_TITLE), what="the pin window")[0]
+        # 200 × 100 points at scale 2: the window has the image's 400 × 200 pixels.
+        x, y, w, h = wait_until(lambda: d.geometry(pin)[2:] == (400, 200) and d.geometry(pin), what="the pin's size")
+        time.sleep(0.5)
+        shot = os.path.join(d.home, "shot.png")
+        d.run(["import", "-window", "root", "-crop", f"{w}x{h}+{x}+{y}", "+repage", shot])
+
+        def centre(p):
+            out = subprocess.run(["convert", p, "-crop", "100x50+150+75", "+repage", "-depth", "8", "txt:-"],
+                                 capture_output=True, text=True, check=True).stdout.splitlines()[1:]
+            return [line.split()[2] for line in out]
+        self.assertEqual(centre(shot), centre(path))

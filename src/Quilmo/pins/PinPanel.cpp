@@ -32,6 +32,7 @@ namespace Geometry = QuilmoCore::PinGeometry;
 
 namespace {
 constexpr int kCloseSize = 24;
+constexpr double kCornerRadius = 8;
 constexpr int kCloseMargin = 6;
 
 // "Captura 2026-12-26 às 14.05.09.png": digits and calendar never follow the user's region.
@@ -84,7 +85,8 @@ void PinCloseButton::paintEvent(QPaintEvent*)
 
 PinPanel::PinPanel(QImage image, QuilmoCore::Size natural, const Rect& frame, PinServices services)
     : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
-      image_(std::move(image)),
+      // Painted often while zooming: in the raster engine's fastest formats.
+      image_(image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32)),
       natural_(natural),
       services_(withDefaults(std::move(services)))
 {
@@ -139,15 +141,23 @@ void PinPanel::setFrame(const Rect& frame)
 void PinPanel::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
+    // Without a compositor a window cannot be see-through: transparent parts show on white.
+    if (image_.hasAlphaChannel())
+        p.fillRect(rect(), Qt::white);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
     p.drawImage(QRectF(rect()), image_);
+    p.setRenderHint(QPainter::Antialiasing);
     p.setPen(QPen(QColor(0, 0, 0, 64), 1));
     p.setBrush(Qt::NoBrush);
-    p.drawRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
+    p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), kCornerRadius, kCornerRadius);
 }
 
 void PinPanel::resizeEvent(QResizeEvent*)
 {
+    // Rounded corners by shape, which needs no compositor.
+    QPainterPath corners;
+    corners.addRoundedRect(QRectF(rect()), kCornerRadius, kCornerRadius);
+    setMask(QRegion(corners.toFillPolygon().toPolygon()));
     closeButton_->move(width() - kCloseSize - kCloseMargin, kCloseMargin);
     message_->adjustSize();
     message_->move((width() - message_->width()) / 2, (height() - message_->height()) / 2);
