@@ -42,6 +42,8 @@ QRPanel::QRPanel(std::function<bool(const QUrl&)> openUrl)
     textView_->setFont(mono);
     textView_->document()->setDocumentMargin(6);
     textView_->setAccessibleName(tx("Texto do QR code"));
+    // Read-only: Tab moves on to the buttons instead of being swallowed.
+    textView_->setTabChangesFocus(true);
 
     closeButton_ = new QPushButton(tx("Fechar"), this);
     openButton_ = new QPushButton(tx("Abrir link"), this);
