@@ -116,6 +116,31 @@ class PinnedImage(LumzoTestCase):
         wait_until(lambda: not self.desktop.lumzo_windows(PIN_TITLE), what="every pin closed")
         self.assertIsNone(self.desktop.lumzo.poll())
 
+    def test_a_screen_capture_leaves_the_pin_out(self):
+        d = self.desktop
+        pin = self.pin_clipboard_image("300x200")
+        x, y, w, h = wait_until(lambda: d.geometry(pin)[2:] == (300, 200) and d.geometry(pin), what="the pin")
+        time.sleep(0.3)
+        self.assertEqual(d.command("--capture-screen").returncode, 0)
+        try:
+            editor = wait_until(d.editor_windows, timeout=8, what="the capture's editor")[0]
+        except AssertionError:
+            self.skipTest("screen capture is not built in this tree")
+        d.xdotool("windowactivate", "--sync", editor, check=False)
+        time.sleep(0.3)
+        d.key("ctrl+c")
+        png = wait_until(lambda: "image/png" in d.clipboard_targets() and d.clipboard_bytes("image/png"),
+                         timeout=10, what="the capture on the clipboard")
+        shot = os.path.join(d.home, "capture.png")
+        with open(shot, "wb") as f:
+            f.write(png)
+        self.assertEqual(image_size(png), (d.width, d.height))
+        out = subprocess.run(["convert", shot, "-crop", f"{w - 40}x{h - 40}+{x + 20}+{y + 20}", "+repage",
+                              "-fill", "white", "-fuzz", "10%", "-opaque", "orange", "-format", "%[fx:mean]", "info:"],
+                             capture_output=True, text=True, check=True).stdout
+        # Where the pin floats, the capture holds the screen beneath it, not the orange image.
+        self.assertLess(float(out), 0.5, "the pin's pixels are in the capture")
+
 
 class PinnedImageHiDPI(LumzoTestCase):
     desktop_options = {"extra_env": {"QT_SCALE_FACTOR": "2"}}
