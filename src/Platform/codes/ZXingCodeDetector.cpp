@@ -105,8 +105,9 @@ std::vector<CodeDetection> ZXingCodeDetector::detect(const QImage& image) const
         const std::size_t direct = found.size();
         // A code read both ways is one code.
         for (CodeDetection& d : light.get()) {
-            const bool seen = std::any_of(found.begin(), found.begin() + static_cast<std::ptrdiff_t>(direct),
-                                          [&](const CodeDetection& f) { return f.payload == d.payload && f.box.intersects(d.box); });
+            const bool seen =
+                std::any_of(found.begin(), found.begin() + static_cast<std::ptrdiff_t>(direct),
+                            [&](const CodeDetection& f) { return f.payload == d.payload && f.box.intersects(d.box); });
             if (!seen)
                 found.push_back(std::move(d));
         }

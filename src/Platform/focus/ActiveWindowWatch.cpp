@@ -56,7 +56,8 @@ bool ActiveWindowWatch::nativeEventFilter(const QByteArray& eventType, void* mes
     // Listeners run after Qt has finished dispatching this event, not inside it.
     const std::uint32_t window = ActiveWindow::current();
     if (window != 0 && !ActiveWindow::isOwnWindow(window))
-        QMetaObject::invokeMethod(this, [this, window] { emit otherWindowActivated(window); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, window] { emit otherWindowActivated(window); }, Qt::QueuedConnection);
     return false;
 }
 

@@ -49,8 +49,7 @@ QRCodeReader::QRCodeReader(QObject* parent) : QRCodeReader(QRCodeReaderServices{
 
 QRCodeReader::QRCodeReader(QRCodeReaderServices services, QObject* parent)
     : QObject(parent), services_(withDefaults(std::move(services)))
-{
-}
+{}
 
 QRCodeReader::~QRCodeReader() = default;
 
@@ -79,11 +78,12 @@ void QRCodeReader::capture(const AreaSelection& selection)
         if (!shot.image)
             return;
         std::shared_ptr<const QuilmoCore::CodeDetector> detector = weak->services_.detector;
-        QtConcurrent::run([image = *shot.image, detector] { return QuilmoCore::CodeReader::read(image, *detector); })
-            .then(weak.data(), [weak, id](const CodeReadOutcome& outcome) {
-                if (weak && weak->request_.isCurrent(id))
-                    weak->present(outcome);
-            });
+        QtConcurrent::run([image = *shot.image, detector] {
+            return QuilmoCore::CodeReader::read(image, *detector);
+        }).then(weak.data(), [weak, id](const CodeReadOutcome& outcome) {
+            if (weak && weak->request_.isCurrent(id))
+                weak->present(outcome);
+        });
     });
 }
 

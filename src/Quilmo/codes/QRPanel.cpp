@@ -111,7 +111,10 @@ void QRPanel::copyTapped()
         onCopy(textView_->toPlainText());
 }
 
-void QRPanel::closeTapped() { close(); }
+void QRPanel::closeTapped()
+{
+    close();
+}
 
 void QRPanel::openTapped()
 {

@@ -43,9 +43,18 @@ QString suggestedFileName(const QDateTime& moment)
     return txStr("Captura %@.png", stamp);
 }
 
-QRectF toQt(const Rect& global) { return Platform::Screens::rectFromGlobal(global, Platform::Screens::primaryQtGeometry()); }
-Rect fromQt(const QRectF& qt) { return Platform::Screens::rectToGlobal(qt, Platform::Screens::primaryQtGeometry()); }
-Point pointFromQt(QPointF qt) { return Platform::Screens::toGlobal(qt, Platform::Screens::primaryQtGeometry()); }
+QRectF toQt(const Rect& global)
+{
+    return Platform::Screens::rectFromGlobal(global, Platform::Screens::primaryQtGeometry());
+}
+Rect fromQt(const QRectF& qt)
+{
+    return Platform::Screens::rectToGlobal(qt, Platform::Screens::primaryQtGeometry());
+}
+Point pointFromQt(QPointF qt)
+{
+    return Platform::Screens::toGlobal(qt, Platform::Screens::primaryQtGeometry());
+}
 
 std::optional<QByteArray> pngOf(const QImage& image)
 {
@@ -86,9 +95,9 @@ void PinCloseButton::paintEvent(QPaintEvent*)
 PinPanel::PinPanel(QImage image, QuilmoCore::Size natural, const Rect& frame, PinServices services)
     : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
       // Painted often while zooming: in the raster engine's fastest formats.
-      image_(image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32)),
-      natural_(natural),
-      services_(withDefaults(std::move(services)))
+      image_(
+          image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32)),
+      natural_(natural), services_(withDefaults(std::move(services)))
 {
     setAttribute(Qt::WA_DeleteOnClose);
     // Shown without taking focus from the program in front; a click makes it active.
@@ -173,8 +182,14 @@ void PinPanel::closeEvent(QCloseEvent* event)
     event->accept();
 }
 
-void PinPanel::enterEvent(QEnterEvent*) { closeButton_->show(); }
-void PinPanel::leaveEvent(QEvent*) { closeButton_->hide(); }
+void PinPanel::enterEvent(QEnterEvent*)
+{
+    closeButton_->show();
+}
+void PinPanel::leaveEvent(QEvent*)
+{
+    closeButton_->hide();
+}
 
 void PinPanel::press(QMouseEvent* event, int clicks)
 {
@@ -185,8 +200,14 @@ void PinPanel::press(QMouseEvent* event, int clicks)
     clicks_ = clicks;
 }
 
-void PinPanel::mousePressEvent(QMouseEvent* event) { press(event, 1); }
-void PinPanel::mouseDoubleClickEvent(QMouseEvent* event) { press(event, 2); }
+void PinPanel::mousePressEvent(QMouseEvent* event)
+{
+    press(event, 1);
+}
+void PinPanel::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    press(event, 2);
+}
 
 void PinPanel::mouseMoveEvent(QMouseEvent* event)
 {
@@ -218,8 +239,8 @@ void PinPanel::mouseReleaseEvent(QMouseEvent* event)
 void PinPanel::wheelEvent(QWheelEvent* event)
 {
     // Touchpads give precise pixel deltas; a mouse wheel gives notches of 120.
-    const double factor = !event->pixelDelta().isNull() ? 1 + event->pixelDelta().y() * 0.01
-                                                        : 1 + event->angleDelta().y() / 120.0 * 0.05;
+    const double factor =
+        !event->pixelDelta().isNull() ? 1 + event->pixelDelta().y() * 0.01 : 1 + event->angleDelta().y() / 120.0 * 0.05;
     if (factor > 0)
         zoomBy(factor, pointFromQt(event->globalPosition()));
     event->accept();
@@ -244,7 +265,10 @@ void PinPanel::zoomBy(double factor, Point anchor)
     setFrame(Geometry::zoomed(frame(), factor, anchor, natural_));
 }
 
-void PinPanel::showActualSize() { setFrame(Geometry::actualSize(frame(), natural_, visibleFrameOfMyScreen())); }
+void PinPanel::showActualSize()
+{
+    setFrame(Geometry::actualSize(frame(), natural_, visibleFrameOfMyScreen()));
+}
 
 Rect PinPanel::visibleFrameOfMyScreen() const
 {
@@ -314,18 +338,17 @@ void PinPanel::saveImage()
             return;
         }
         std::function<void()> finished = onSaveFinished;
-        services_.chooseSavePath(suggestedFileName(QDateTime::currentDateTime()),
-                                 [weak, png = *png, finished](std::optional<QString> path) {
-                                     if (path) {
-                                         QSaveFile file(*path);
-                                         const bool ok = file.open(QIODevice::WriteOnly) &&
-                                                         file.write(png) == png.size() && file.commit();
-                                         if (weak)
-                                             ok ? weak->flash(tx("Salvo ✓")) : weak->fail();
-                                     }
-                                     if (finished)
-                                         finished();
-                                 });
+        services_.chooseSavePath(
+            suggestedFileName(QDateTime::currentDateTime()), [weak, png = *png, finished](std::optional<QString> path) {
+                if (path) {
+                    QSaveFile file(*path);
+                    const bool ok = file.open(QIODevice::WriteOnly) && file.write(png) == png.size() && file.commit();
+                    if (weak)
+                        ok ? weak->flash(tx("Salvo ✓")) : weak->fail();
+                }
+                if (finished)
+                    finished();
+            });
     });
 }
 

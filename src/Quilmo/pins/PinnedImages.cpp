@@ -95,7 +95,8 @@ bool PinnedImages::titledWindowVisible()
         if (type == Qt::Popup || type == Qt::ToolTip || type == Qt::SplashScreen || type == Qt::Desktop)
             continue;
         // Pins, overlays and the tray icon are frameless and do not count.
-        if (w->windowFlags().testFlag(Qt::FramelessWindowHint) || w->windowFlags().testFlag(Qt::X11BypassWindowManagerHint))
+        if (w->windowFlags().testFlag(Qt::FramelessWindowHint) ||
+            w->windowFlags().testFlag(Qt::X11BypassWindowManagerHint))
             continue;
         return true;
     }

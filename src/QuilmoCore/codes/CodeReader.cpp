@@ -8,7 +8,10 @@
 namespace QuilmoCore::CodeReader {
 
 namespace {
-double finiteOr0(double v) { return std::isfinite(v) ? v : 0; }
+double finiteOr0(double v)
+{
+    return std::isfinite(v) ? v : 0;
+}
 
 bool hasSpaceOrControl(const QString& s)
 {
@@ -42,9 +45,8 @@ std::vector<std::size_t> readingOrder(const std::vector<CodeDetection>& detectio
         std::vector<std::size_t> row(byHeight.begin() + static_cast<std::ptrdiff_t>(rowStart),
                                      byHeight.begin() + static_cast<std::ptrdiff_t>(rowEnd));
         // Equal left edges keep the detector's order.
-        std::sort(row.begin(), row.end(), [&](std::size_t a, std::size_t b) {
-            return minX(a) != minX(b) ? minX(a) < minX(b) : a < b;
-        });
+        std::sort(row.begin(), row.end(),
+                  [&](std::size_t a, std::size_t b) { return minX(a) != minX(b) ? minX(a) < minX(b) : a < b; });
         order.insert(order.end(), row.begin(), row.end());
         rowStart = rowEnd;
     }
@@ -70,7 +72,8 @@ CodeReadOutcome read(const QImage& image, const CodeDetector& detector)
 {
     try {
         return {ordered(detector.detect(image)), false};
-    } catch (const CodeDetectionError&) {
+    } catch (const std::exception&) {
+        // The detector's own failure, or one it let through (memory, an engine bug): not "no code".
         return CodeReadOutcome::failure();
     }
 }

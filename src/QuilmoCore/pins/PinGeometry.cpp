@@ -17,8 +17,8 @@ Size fitted(Size natural, const Rect& visible, double fraction)
 {
     if (!(natural.width > 0 && natural.height > 0))
         return natural;
-    const double f = std::min({visible.width() * fraction / natural.width, 1.0,
-                               visible.height() * fraction / natural.height});
+    const double f =
+        std::min({visible.width() * fraction / natural.width, 1.0, visible.height() * fraction / natural.height});
     return {natural.width * f, natural.height * f};
 }
 } // namespace

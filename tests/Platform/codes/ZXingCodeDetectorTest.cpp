@@ -1,11 +1,11 @@
-#include "codes/CodeReader.h"
 #include "codes/ZXingCodeDetector.h"
+#include "codes/CodeReader.h"
 #include "image/ImageDecoder.h"
 
+#include "support/QtPrinters.h"
 #include <QPainter>
 #include <QProcess>
 #include <QTemporaryDir>
-#include "support/QtPrinters.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +16,8 @@ const QString kUrl = QStringLiteral("https://example.com/lumzo?q=1");
 
 QImage fixture(const char* name)
 {
-    const auto image = Platform::ImageDecoder::decodeFile(QStringLiteral(LUMZO_TEST_DATA "/codes/") + QLatin1String(name));
+    const auto image =
+        Platform::ImageDecoder::decodeFile(QStringLiteral(LUMZO_TEST_DATA "/codes/") + QLatin1String(name));
     EXPECT_TRUE(image.has_value()) << name;
     return image.value_or(QImage());
 }
@@ -96,8 +97,8 @@ TEST(ZXingCodeDetector, TwoCodesStackedReadTopFirst)
     canvas.fill(Qt::transparent); // transparent parts count as white
     {
         QPainter p(&canvas);
-        p.drawImage(560, 40, first);   // top, right
-        p.drawImage(20, 500, second);  // bottom, left
+        p.drawImage(560, 40, first);  // top, right
+        p.drawImage(20, 500, second); // bottom, left
     }
     EXPECT_EQ(readCodes(canvas), (QStringList{"texto simples", kUrl}));
 }

@@ -63,7 +63,9 @@ struct Harness {
             hints.push_back(hint);
             selections.push_back(std::move(done));
         };
-        s.grab = [this](const Platform::ScreenInfo&, const Rect&, Screenshot::Done done) { grabs.push_back(std::move(done)); };
+        s.grab = [this](const Platform::ScreenInfo&, const Rect&, Screenshot::Done done) {
+            grabs.push_back(std::move(done));
+        };
         s.detector = detector;
         s.copyText = [this](const QString& text) {
             copied << text;
@@ -131,16 +133,31 @@ TEST(QRCodeReader, PanelStatesTable)
         bool copyEnabled;
         QString contents;
     } cases[] = {
-        {"none", {},
-         QString::fromUtf8("Não encontramos QR code nesta área.\nSelecione o código inteiro, com um pouco de margem."), false,
-         false, ""},
+        {"none",
+         {},
+         QString::fromUtf8("Não encontramos QR code nesta área.\nSelecione o código inteiro, com um pouco de margem."),
+         false,
+         false,
+         ""},
         {"one text", {code("olá")}, QString::fromUtf8("Conteúdo do QR code:"), false, true, QString::fromUtf8("olá")},
-        {"one link", {code("  HTTPS://example.com/x ")}, "Confira o endereço antes de abrir:", true, true,
+        {"one link",
+         {code("  HTTPS://example.com/x ")},
+         "Confira o endereço antes de abrir:",
+         true,
+         true,
          "  HTTPS://example.com/x "},
         {"one empty payload", {code("")}, QString::fromUtf8("Conteúdo do QR code:"), false, true, ""},
-        {"two, one a link", {code("https://example.com", 0.6), code("texto", 0.1)}, QString::fromUtf8("Encontramos 2 códigos:"),
-         false, true, "texto\n\nhttps://example.com"},
-        {"mail address", {code("mailto:a@example.com")}, QString::fromUtf8("Conteúdo do QR code:"), false, true,
+        {"two, one a link",
+         {code("https://example.com", 0.6), code("texto", 0.1)},
+         QString::fromUtf8("Encontramos 2 códigos:"),
+         false,
+         true,
+         "texto\n\nhttps://example.com"},
+        {"mail address",
+         {code("mailto:a@example.com")},
+         QString::fromUtf8("Conteúdo do QR code:"),
+         false,
+         true,
          "mailto:a@example.com"},
     };
     int width = 200;

@@ -1,5 +1,5 @@
-#include "pins/PinPanel.h"
 #include "pins/PinnedImages.h"
+#include "pins/PinPanel.h"
 #include "support/QtPrinters.h"
 
 #include <QApplication>
@@ -88,7 +88,8 @@ void expectRect(const Rect& a, const Rect& b, double eps = 1.0)
 void wheel(QWidget* w, QPoint angle, QPoint pixels = {})
 {
     const QPointF local(w->width() / 2.0, w->height() / 2.0);
-    QWheelEvent event(local, w->mapToGlobal(local), pixels, angle, Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QWheelEvent event(local, w->mapToGlobal(local), pixels, angle, Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase,
+                      false);
     QApplication::sendEvent(w, &event);
 }
 } // namespace
@@ -272,7 +273,7 @@ TEST(PinnedImages, ReturnFocusIfIdle)
         h.active = 43; // another program is already in front
         h.pins->returnFocusIfIdle();
         EXPECT_TRUE(h.activated.empty());
-        h.active = 0; // nothing active counts as ours
+        h.active = 0;       // nothing active counts as ours
         h.existing.clear(); // the program that was in front has quit
         h.pins->returnFocusIfIdle();
         EXPECT_TRUE(h.activated.empty());
