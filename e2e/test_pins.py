@@ -116,6 +116,31 @@ class PinnedImage(LumzoTestCase):
         wait_until(lambda: not self.desktop.lumzo_windows(PIN_TITLE), what="every pin closed")
         self.assertIsNone(self.desktop.lumzo.poll())
 
+    def test_focus_goes_back_to_the_terminal_after_a_cancelled_save(self):
+        d = self.desktop
+        d.env["QT_LOGGING_RULES"] = "org.tarvena.Lumzo.pins.debug=true"
+        pin = self.pin_clipboard_image("300x200")
+        # The terminal is started and activated after lumzo: only the activation watch can know it.
+        terminal = d._spawn(["xterm", "-geometry", "80x20+0+0"], "xterm")
+        self.assertIsNone(terminal.poll())
+        xterm = int(wait_until(lambda: d.xdotool("search", "--onlyvisible", "--classname", "xterm", check=False),
+                               what="the xterm").split()[0])
+        d.xdotool("windowactivate", "--sync", xterm)
+        time.sleep(0.3)
+        x, y, w, h = d.geometry(pin)
+        d.xdotool("mousemove", x + w // 2, y + h // 2)
+        d.xdotool("click", 1)
+        wait_until(lambda: d.active_window() == pin, what="the clicked pin to be active")
+        d.key("ctrl+s")
+        dialog = wait_until(lambda: [w for w in d.lumzo_windows() if w != pin and d.title(w) != PIN_TITLE],
+                            timeout=10, what="the save dialog")[0]
+        d.xdotool("windowactivate", "--sync", dialog, check=False)
+        time.sleep(0.3)
+        d.key("Escape")
+        wait_until(lambda: d.active_window() == xterm, timeout=5, what="the focus back on the terminal")
+        # The watch on the active window saw the terminal come to the front.
+        self.assertIn(f"focus goes back to window {xterm}", d.lumzo_output())
+
     def test_a_screen_capture_leaves_the_pin_out(self):
         d = self.desktop
         pin = self.pin_clipboard_image("300x200")

@@ -1,6 +1,7 @@
 #include "pins/PinnedImages.h"
 
 #include "focus/ActiveWindowWatch.h"
+#include "log/Log.h"
 #include "pins/PinGeometry.h"
 #include "pins/PinPanel.h"
 
@@ -37,8 +38,10 @@ PinnedImages::~PinnedImages()
 
 void PinnedImages::noteActivated(std::uint32_t window)
 {
-    if (window != 0 && !focus_.isOwnWindow(window))
+    if (window != 0 && !focus_.isOwnWindow(window)) {
         lastOtherApp_ = window;
+        qCDebug(Platform::Log::pins) << "focus goes back to window" << window;
+    }
 }
 
 void PinnedImages::pin(const QImage& image, const Platform::ScreenInfo* screen)
@@ -113,6 +116,7 @@ void PinnedImages::returnFocusIfIdle()
         return;
     if (lastOtherApp_ == 0 || !focus_.windowExists(lastOtherApp_))
         return;
+    qCDebug(Platform::Log::pins) << "handing focus back to window" << lastOtherApp_;
     focus_.activate(lastOtherApp_);
     focus_.keepKeyboard();
 }
