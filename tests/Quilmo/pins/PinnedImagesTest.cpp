@@ -203,17 +203,17 @@ TEST(PinnedImages, FlashHidesOnlyItsOwnMessage)
     QElapsedTimer clock;
     clock.start();
     pin->flash("um");
-    QTest::qWait(600);
+    QTest::qWait(1000);
     pin->flash("um");
-    QTRY_VERIFY_WITH_TIMEOUT(pin->message().isEmpty(), 2500);
-    EXPECT_LT(clock.elapsed(), 1700); // the first timer hid it: the texts are equal
+    QTRY_VERIFY_WITH_TIMEOUT(pin->message().isEmpty(), 3000);
+    EXPECT_LT(clock.elapsed(), 2000); // the first timer hid it (the second fires at 2.2 s): the texts are equal
 
     pin->flash("um");
-    QTest::qWait(600);
+    QTest::qWait(1000);
     pin->flash("dois");
-    QTest::qWait(800); // past the first timer
+    QTest::qWait(500); // past the first timer, before the second
     EXPECT_EQ(pin->message(), "dois");
-    QTRY_VERIFY_WITH_TIMEOUT(pin->message().isEmpty(), 1500);
+    QTRY_VERIFY_WITH_TIMEOUT(pin->message().isEmpty(), 2000);
 }
 
 TEST(PinnedImages, SaveWritesPngAndAlwaysHandsFocusBack)
