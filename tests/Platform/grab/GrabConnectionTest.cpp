@@ -200,3 +200,36 @@ TEST(GrabWithoutServer, ReportsNoDisplay)
 }
 
 } // namespace
+
+namespace {
+
+// Images live on shared memory; those still held must never be written by a later grab.
+TEST(GrabImagesHeldElsewhere, KeepTheirPixelsWhileLaterGrabsRun)
+{
+    PrivateXServer server(QSize(64, 48));
+    if (!server.running())
+        GTEST_SKIP() << "Xvfb is not installed";
+    GrabConnection grabber(server.display());
+    ASSERT_TRUE(grabber.usesSharedMemory());
+    std::unique_ptr<xcb_connection_t, Disconnect> conn(xcb_connect(server.display().constData(), nullptr));
+    xcb_connection_t* c = conn.get();
+    const xcb_window_t root = X11::rootWindow(c);
+    std::vector<QImage> held;
+    for (std::uint32_t i = 0; i < 6; ++i) {
+        const std::uint32_t colour[] = {0x00101010u * (i + 1)};
+        xcb_change_window_attributes(c, root, XCB_CW_BACK_PIXEL, colour);
+        xcb_clear_area(c, 0, root, 0, 0, 0, 0);
+        X11::Reply<xcb_get_input_focus_reply_t>(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+        const GrabOutcome o = grabber.grabRoot(QRect(0, 0, 64, 48));
+        ASSERT_TRUE(o.ok());
+        held.push_back(o.image);
+        // Dropped at once: its memory may be used again.
+        grabber.grabRoot(QRect(0, 0, 64, 48));
+    }
+    for (std::uint32_t i = 0; i < held.size(); ++i) {
+        const std::uint32_t v = 0x10 * (i + 1);
+        EXPECT_EQ(held[i].pixel(63, 47), qRgb(v, v, v)) << "image " << i;
+    }
+}
+
+} // namespace
