@@ -159,7 +159,9 @@ std::vector<DescribedWindow> read(xcb_connection_t* c, xcb_window_t root, const 
                         ask(c, w, atoms.netWmName, kNameUnits),  ask(c, w, atoms.netWmVisibleName, kNameUnits),
                         ask(c, w, atoms.wmName, kNameUnits)};
     }
-    xcb_flush(c);
+    // Wait once for a marker behind them all: every reply is then buffered, and reading them
+    // costs no wake-up each.
+    X11::Reply<xcb_get_input_focus_reply_t> marker(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
 
     std::vector<DescribedWindow> out;
     out.reserve(ids.size());

@@ -54,7 +54,8 @@ INSTANTIATE_TEST_SUITE_P(
         RectCase{"across both screens", QRect(1180, 500, 300, 300), Rect(-100, 100, 200, 100),
                  Rect(-100, 880, 200, 100)},
         // Left of every screen: the nearest screen's transform is used.
-        RectCase{"off the left edge", QRect(-20, 10, 40, 10), Rect(-1300, -390, 40, 10), Rect(-1300, 1460, 40, 10)}));
+        RectCase{"off the left edge", QRect(-20, 10, 40, 10), Rect(-1300, -390, 40, 10), Rect(-1300, 1460, 40, 10)}),
+    [](const auto& info) { return "case" + std::to_string(info.index); });
 
 TEST(RootPixelsLayoutPoints, RoundTripsOnEachScreen)
 {
