@@ -11,8 +11,8 @@
 
 #include <QStandardPaths>
 #include <cstring>
-#include <map>
 #include <fcntl.h>
+#include <map>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <vector>
@@ -41,8 +41,8 @@ void paintRoot(const QByteArray& display)
     for (std::uint32_t i = 0; i < 64; ++i) {
         const std::uint32_t colour[] = {i * 0x030507u};
         xcb_change_gc(c, gc, XCB_GC_FOREGROUND, colour);
-        const xcb_rectangle_t r{static_cast<std::int16_t>(i * 53 % 3000), static_cast<std::int16_t>(i * 37 % 2000),
-                                400, 300};
+        const xcb_rectangle_t r{static_cast<std::int16_t>(i * 53 % 3000), static_cast<std::int16_t>(i * 37 % 2000), 400,
+                                300};
         xcb_poly_fill_rectangle(c, root, gc, 1, &r);
     }
     xcb_free_gc(c, gc);
@@ -72,8 +72,14 @@ void grabRoot(benchmark::State& state, bool shm)
     state.SetBytesProcessed(state.iterations() * std::int64_t(w) * h * 4);
 }
 
-void BM_GrabRootSharedMemory(benchmark::State& state) { grabRoot(state, true); }
-void BM_GrabRootPlainGetImage(benchmark::State& state) { grabRoot(state, false); }
+void BM_GrabRootSharedMemory(benchmark::State& state)
+{
+    grabRoot(state, true);
+}
+void BM_GrabRootPlainGetImage(benchmark::State& state)
+{
+    grabRoot(state, false);
+}
 
 // The yardstick of the aim: copying as many bytes as the image has.
 void BM_MemcpyOfTheSameBytes(benchmark::State& state)
@@ -134,7 +140,10 @@ void toolGrab(benchmark::State& state, const char* tool, std::vector<std::string
         }
 }
 
-void BM_MaimRootBmp(benchmark::State& state) { toolGrab(state, "maim", {"maim", "-u", "-f", "bmp", "/dev/null"}); }
+void BM_MaimRootBmp(benchmark::State& state)
+{
+    toolGrab(state, "maim", {"maim", "-u", "-f", "bmp", "/dev/null"});
+}
 void BM_ImportWindowRootPpm(benchmark::State& state)
 {
     toolGrab(state, "import", {"import", "-window", "root", "ppm:/dev/null"});
@@ -203,7 +212,10 @@ void BM_XwininfoTree50(benchmark::State& state)
     xcb_disconnect(c);
 }
 
-void sizes(benchmark::internal::Benchmark* b) { b->Args({1920, 1080})->Args({3840, 2160})->Unit(benchmark::kMillisecond); }
+void sizes(benchmark::internal::Benchmark* b)
+{
+    b->Args({1920, 1080})->Args({3840, 2160})->Unit(benchmark::kMillisecond);
+}
 
 } // namespace
 

@@ -205,7 +205,10 @@ struct GrabConnection::Impl {
         return seg;
     }
 
-    bool pooled(const SegmentRef& seg) const { return std::find(segments.begin(), segments.end(), seg) != segments.end(); }
+    bool pooled(const SegmentRef& seg) const
+    {
+        return std::find(segments.begin(), segments.end(), seg) != segments.end();
+    }
 
     GrabOutcome readShared(const SegmentRef& seg, xcb_drawable_t drawable, const QRect& r, GrabFailure onError)
     {
@@ -262,8 +265,8 @@ struct GrabConnection::Impl {
         Error error(raw);
         if (error || !reply)
             return GrabOutcome::failed(onError, errorText("GetImage", error.get()));
-        return toImage(xcb_get_image_data(reply.get()), std::size_t(xcb_get_image_data_length(reply.get())),
-                       r.width(), r.height(), reply->depth);
+        return toImage(xcb_get_image_data(reply.get()), std::size_t(xcb_get_image_data_length(reply.get())), r.width(),
+                       r.height(), reply->depth);
     }
 
     void roundTrip() const
@@ -344,8 +347,14 @@ GrabConnection::~GrabConnection()
             seg->detachFromServer(d->c());
 }
 
-bool GrabConnection::connected() const { return d->c() != nullptr; }
-bool GrabConnection::usesSharedMemory() const { return d->shm; }
+bool GrabConnection::connected() const
+{
+    return d->c() != nullptr;
+}
+bool GrabConnection::usesSharedMemory() const
+{
+    return d->shm;
+}
 QSize GrabConnection::rootSize() const
 {
     return d->screen ? QSize(d->screen->width_in_pixels, d->screen->height_in_pixels) : QSize();
@@ -427,15 +436,16 @@ GrabOutcome GrabConnection::grabWindow(std::uint32_t window)
     }
     bool redirected = false;
     if (!d->keeping) {
-        Error error(xcb_request_check(
-            c, xcb_composite_redirect_window_checked(c, *top, XCB_COMPOSITE_REDIRECT_AUTOMATIC)));
+        Error error(
+            xcb_request_check(c, xcb_composite_redirect_window_checked(c, *top, XCB_COMPOSITE_REDIRECT_AUTOMATIC)));
         redirected = !error;
         std::this_thread::sleep_for(kRepaintGrace);
     }
     const xcb_pixmap_t pixmap = xcb_generate_id(c);
     Error named(xcb_request_check(c, xcb_composite_name_window_pixmap_checked(c, *top, pixmap)));
-    GrabOutcome outcome = named ? GrabOutcome::failed(GrabFailure::WindowGone, errorText("NameWindowPixmap", named.get()))
-                                : d->read(pixmap, crop, topGeometry->depth, GrabFailure::WindowGone);
+    GrabOutcome outcome = named
+                              ? GrabOutcome::failed(GrabFailure::WindowGone, errorText("NameWindowPixmap", named.get()))
+                              : d->read(pixmap, crop, topGeometry->depth, GrabFailure::WindowGone);
     if (!named)
         xcb_free_pixmap(c, pixmap);
     if (redirected)
@@ -451,8 +461,8 @@ void GrabConnection::keepWindowContents(bool keep)
         return;
     if (keep) {
         if (d->keepDepth++ == 0) {
-            Error error(xcb_request_check(c, xcb_composite_redirect_subwindows_checked(
-                                                 c, d->screen->root, XCB_COMPOSITE_REDIRECT_AUTOMATIC)));
+            Error error(xcb_request_check(
+                c, xcb_composite_redirect_subwindows_checked(c, d->screen->root, XCB_COMPOSITE_REDIRECT_AUTOMATIC)));
             d->keeping = !error;
         }
     } else if (d->keepDepth > 0 && --d->keepDepth == 0 && d->keeping) {

@@ -43,7 +43,8 @@ QImage pattern(QSize size, int seed = 0)
 // A private server, and a second connection that plays the other programs.
 class GrabOnPrivateServer : public ::testing::TestWithParam<bool> {
 protected:
-    GrabOnPrivateServer() : server_(QSize(640, 480), GetParam() ? QStringList{} : QStringList{"-extension", "MIT-SHM"}) {}
+    GrabOnPrivateServer() : server_(QSize(640, 480), GetParam() ? QStringList{} : QStringList{"-extension", "MIT-SHM"})
+    {}
 
     void SetUp() override
     {
@@ -85,7 +86,10 @@ protected:
                             v.data());
         sync();
     }
-    void sync() { X11::Reply<xcb_get_input_focus_reply_t>(xcb_get_input_focus_reply(c(), xcb_get_input_focus(c()), nullptr)); }
+    void sync()
+    {
+        X11::Reply<xcb_get_input_focus_reply_t>(xcb_get_input_focus_reply(c(), xcb_get_input_focus(c()), nullptr));
+    }
 
     PrivateXServer server_;
     std::unique_ptr<xcb_connection_t, Disconnect> conn_;

@@ -1,5 +1,5 @@
-#include "support/PrivateXServer.h"
 #include "windows/WindowListReader.h"
+#include "support/PrivateXServer.h"
 #include "x11/X11Connection.h"
 
 #include <gtest/gtest.h>

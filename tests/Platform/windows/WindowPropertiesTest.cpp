@@ -12,12 +12,16 @@ Atoms testAtoms()
 {
     Atoms a;
     std::uint32_t next = 300;
-    for (std::uint32_t* field :
-         {&a.utf8String, &a.compoundText, &a.netClientListStacking, &a.netCurrentDesktop, &a.netFrameExtents,
-          &a.gtkFrameExtents, &a.netWmState, &a.netWmStateHidden, &a.netWmStateSticky, &a.netWmDesktop,
-          &a.netWmWindowType, &a.typeDesktop, &a.typeDock, &a.typeToolbar, &a.typeMenu, &a.typeUtility, &a.typeSplash,
-          &a.typeDialog, &a.typeDropdownMenu, &a.typePopupMenu, &a.typeTooltip, &a.typeNotification, &a.typeCombo,
-          &a.typeDnd, &a.typeNormal, &a.netWmPid, &a.netWmName, &a.netWmVisibleName})
+    for (std::uint32_t* field : {&a.utf8String,        &a.compoundText,     &a.netClientListStacking,
+                                 &a.netCurrentDesktop, &a.netFrameExtents,  &a.gtkFrameExtents,
+                                 &a.netWmState,        &a.netWmStateHidden, &a.netWmStateSticky,
+                                 &a.netWmDesktop,      &a.netWmWindowType,  &a.typeDesktop,
+                                 &a.typeDock,          &a.typeToolbar,      &a.typeMenu,
+                                 &a.typeUtility,       &a.typeSplash,       &a.typeDialog,
+                                 &a.typeDropdownMenu,  &a.typePopupMenu,    &a.typeTooltip,
+                                 &a.typeNotification,  &a.typeCombo,        &a.typeDnd,
+                                 &a.typeNormal,        &a.netWmPid,         &a.netWmName,
+                                 &a.netWmVisibleName})
         *field = next++;
     return a;
 }
@@ -30,7 +34,10 @@ Property prop32(std::uint32_t type, std::initializer_list<std::uint32_t> values,
         p.bytes.append(reinterpret_cast<const char*>(&v), 4);
     return p;
 }
-Property prop8(std::uint32_t type, QByteArray bytes) { return Property{true, type, 8, std::move(bytes)}; }
+Property prop8(std::uint32_t type, QByteArray bytes)
+{
+    return Property{true, type, 8, std::move(bytes)};
+}
 Property truncated(Property p, int bytes)
 {
     p.bytes.chop(bytes);
@@ -74,13 +81,12 @@ TEST_P(WindowNameProperties, FallBackInOrderAndStayPlainText)
 INSTANTIATE_TEST_SUITE_P(
     Table, WindowNameProperties,
     ::testing::Values(
-        NameCase{"net name wins", prop8(A.utf8String, "Caf\xc3\xa9"), prop8(A.utf8String, "v"),
-                 prop8(A.string, "w"), QString::fromUtf8("Café")},
-        NameCase{"visible name when net name missing", {}, prop8(A.utf8String, "visible"), prop8(A.string, "w"),
-                 "visible"},
+        NameCase{"net name wins", prop8(A.utf8String, "Caf\xc3\xa9"), prop8(A.utf8String, "v"), prop8(A.string, "w"),
+                 QString::fromUtf8("Café")},
+        NameCase{
+            "visible name when net name missing", {}, prop8(A.utf8String, "visible"), prop8(A.string, "w"), "visible"},
         NameCase{"net name of wrong type skipped", prop8(A.string, "latin"), {}, prop8(A.string, "wm"), "wm"},
-        NameCase{"net name in format 32 skipped", prop32(A.utf8String, {0x41414141}), {}, prop8(A.string, "wm"),
-                 "wm"},
+        NameCase{"net name in format 32 skipped", prop32(A.utf8String, {0x41414141}), {}, prop8(A.string, "wm"), "wm"},
         NameCase{"latin-1 WM_NAME", {}, {}, prop8(A.string, "Caf\xe9"), QString::fromUtf8("Café")},
         NameCase{"plain compound text", {}, {}, prop8(A.compoundText, "xterm"), "xterm"},
         NameCase{"compound text with charset switches", {}, {}, prop8(A.compoundText, "\x1b%Gabc"), ""},
@@ -147,22 +153,28 @@ INSTANTIATE_TEST_SUITE_P(
                      0u, described()},
         DescribeCase{"desktop unknown", facts([](auto& f) { f.desktop = prop32(A.cardinal, {3}); }), std::nullopt,
                      described()},
-        DescribeCase{"decorations added", facts([](auto& f) { f.frameExtents = prop32(A.cardinal, {2, 3, 25, 4}); }),
+        DescribeCase{"decorations added", facts([](auto& f) {
+                         f.frameExtents = prop32(A.cardinal, {2, 3, 25, 4});
+                     }),
                      0u, described([](auto& d) { d.frame = QRect(98, 25, 405, 329); })},
-        DescribeCase{"client-side shadows removed",
-                     facts([](auto& f) { f.gtkFrameExtents = prop32(A.cardinal, {10, 10, 8, 12}); }), 0u,
-                     described([](auto& d) { d.frame = QRect(110, 58, 380, 280); })},
-        DescribeCase{"shadows larger than the window ignored",
-                     facts([](auto& f) { f.gtkFrameExtents = prop32(A.cardinal, {300, 300, 0, 0}); }), 0u,
-                     described()},
-        DescribeCase{"malformed decorations ignored",
-                     facts([](auto& f) { f.frameExtents = prop32(A.cardinal, {0xFFFF0000u, 1, 1, 1}); }), 0u,
-                     described()},
-        DescribeCase{"dock layer",
-                     facts([](auto& f) { f.windowType = prop32(A.atom, {A.typeDock}); }), 0u,
+        DescribeCase{"client-side shadows removed", facts([](auto& f) {
+                         f.gtkFrameExtents = prop32(A.cardinal, {10, 10, 8, 12});
+                     }),
+                     0u, described([](auto& d) { d.frame = QRect(110, 58, 380, 280); })},
+        DescribeCase{"shadows larger than the window ignored", facts([](auto& f) {
+                         f.gtkFrameExtents = prop32(A.cardinal, {300, 300, 0, 0});
+                     }),
+                     0u, described()},
+        DescribeCase{"malformed decorations ignored", facts([](auto& f) {
+                         f.frameExtents = prop32(A.cardinal, {0xFFFF0000u, 1, 1, 1});
+                     }),
+                     0u, described()},
+        DescribeCase{"dock layer", facts([](auto& f) { f.windowType = prop32(A.atom, {A.typeDock}); }), 0u,
                      described([](auto& d) { d.layer = Layer::dock; })},
-        DescribeCase{"unknown type then dialog",
-                     facts([](auto& f) { f.windowType = prop32(A.atom, {9999, A.typeDialog}); }), 0u, described()},
+        DescribeCase{"unknown type then dialog", facts([](auto& f) {
+                         f.windowType = prop32(A.atom, {9999, A.typeDialog});
+                     }),
+                     0u, described()},
         DescribeCase{"popup menu layer", facts([](auto& f) { f.windowType = prop32(A.atom, {A.typePopupMenu}); }), 0u,
                      described([](auto& d) { d.layer = Layer::popupMenu; })},
         DescribeCase{"desktop window left out", facts([](auto& f) { f.windowType = prop32(A.atom, {A.typeDesktop}); }),
