@@ -439,7 +439,9 @@ GrabOutcome GrabConnection::grabWindow(std::uint32_t window)
         Error error(
             xcb_request_check(c, xcb_composite_redirect_window_checked(c, *top, XCB_COMPOSITE_REDIRECT_AUTOMATIC)));
         redirected = !error;
-        std::this_thread::sleep_for(kRepaintGrace);
+        // A compositing manager already keeps the window's pixmap complete.
+        if (!compositorRunning())
+            std::this_thread::sleep_for(kRepaintGrace);
     }
     const xcb_pixmap_t pixmap = xcb_generate_id(c);
     Error named(xcb_request_check(c, xcb_composite_name_window_pixmap_checked(c, *top, pixmap)));
