@@ -237,3 +237,32 @@ TEST(GrabImagesHeldElsewhere, KeepTheirPixelsWhileLaterGrabsRun)
 }
 
 } // namespace
+
+namespace {
+
+// Without XComposite only the screen can be read: a window capture gives what is on screen.
+TEST(GrabWithoutComposite, WindowCaptureFallsBackToTheScreen)
+{
+    PrivateXServer server(QSize(320, 240), {"-extension", "Composite"});
+    if (!server.running())
+        GTEST_SKIP() << "Xvfb is not installed";
+    GrabConnection grabber(server.display());
+    ASSERT_TRUE(grabber.connected());
+    grabber.keepWindowContents(true); // nothing to keep with: no effect, no failure
+    std::unique_ptr<xcb_connection_t, Disconnect> conn(xcb_connect(server.display().constData(), nullptr));
+    xcb_connection_t* c = conn.get();
+    const xcb_window_t w = xcb_generate_id(c);
+    const std::uint32_t values[] = {0x00336699, 1};
+    xcb_create_window(c, XCB_COPY_FROM_PARENT, w, X11::rootWindow(c), 10, 20, 50, 40, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
+                      XCB_COPY_FROM_PARENT, XCB_CW_BACK_PIXEL | XCB_CW_OVERRIDE_REDIRECT, values);
+    xcb_map_window(c, w);
+    X11::Reply<xcb_get_input_focus_reply_t>(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+    const GrabOutcome shot = grabber.grabWindow(w);
+    ASSERT_TRUE(shot.ok()) << shot.detail.toStdString();
+    EXPECT_EQ(shot.image.size(), QSize(50, 40));
+    EXPECT_EQ(shot.image.pixel(0, 39), qRgb(0x33, 0x66, 0x99));
+    // The connection survived the missing extension.
+    EXPECT_TRUE(grabber.grabRoot(QRect(0, 0, 4, 4)).ok());
+}
+
+} // namespace
