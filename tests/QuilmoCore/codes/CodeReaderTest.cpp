@@ -116,6 +116,8 @@ TEST(CodeReaderLink, Table)
         {QString::fromUtf8("https://example.com/\nhttps://evil.example"), std::nullopt},
         {QString::fromUtf8("https://example.com/\u202egnp.exe"), std::nullopt},
         {"https://example.com/%zz", std::nullopt},
+        {"https://example.com/`id`", std::nullopt},
+        {"https://example.com/\"x\"<y>", std::nullopt},
         {"javascript:alert(1)", std::nullopt},
         {"JAVASCRIPT://example.com/%0Aalert(1)", std::nullopt},
         {"file:///etc/passwd", std::nullopt},
