@@ -3,6 +3,7 @@
 #include "app/CommandLine.h"
 #include "app/Translations.h"
 #include "bus/CommandBus.h"
+#include "cli/ReadCodeCommand.h"
 #include "process/QuitSignals.h"
 #include "x11/DisplayCheck.h"
 
@@ -56,6 +57,8 @@ int main(int argc, char** argv)
         std::fputs(qPrintable(Quilmo::CommandLine::helpText()), stdout);
         return 0;
     }
+    if (const auto status = Quilmo::ReadCodeCommand::runIfAsked(argc, argv, arguments))
+        return *status;
     if (const auto method = Quilmo::CommandLine::commandMethod(arguments))
         return runCommandClient(argc, argv, *method);
 
