@@ -137,7 +137,23 @@ void ColorSwatches::openPanel()
         panel_->setOption(QColorDialog::NoButtons, false);
         panel_->setWindowTitle(tx("Outra cor"));
         connect(panel_, &QColorDialog::currentColorChanged, this, &ColorSwatches::customPicked);
+        connect(panel_, &QDialog::rejected, this, [this] {
+            // Cancel takes back what was tried in the dialog.
+            if (selectedAtOpen_ >= 0) {
+                if (!swatches_[std::size_t(selectedAtOpen_)]->isSelected())
+                    select(selectedAtOpen_);
+            } else if (custom_ != customAtOpen_) {
+                customPicked(customAtOpen_);
+            }
+        });
     }
+    selectedAtOpen_ = -1;
+    for (int i = 0; i < int(swatches_.size()); ++i)
+        if (swatches_[std::size_t(i)]->isSelected()) {
+            selectedAtOpen_ = i;
+            break;
+        }
+    customAtOpen_ = custom_;
     // Setting the colour reports it back; that is not the user's pick.
     {
         const QSignalBlocker quiet(panel_);

@@ -69,6 +69,9 @@ private:
     QColor custom_;
     QToolButton* otherColor_ = nullptr;
     QPointer<QColorDialog> panel_;
+    // What was chosen when the dialog opened, for its Cancel button.
+    int selectedAtOpen_ = -1;
+    QColor customAtOpen_;
 };
 
 } // namespace Quilmo

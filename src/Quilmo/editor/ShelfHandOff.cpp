@@ -89,8 +89,21 @@ QStringList launchArguments(const QString& desktopFile, const QString& file)
 
 void removeLater(const QString& folder, int milliseconds)
 {
-    QTimer::singleShot(milliseconds, QCoreApplication::instance(),
-                       [folder] { (void)QtConcurrent::run([folder] { QDir(folder).removeRecursively(); }); });
+    // Folders still waiting when the program quits are removed then, so none is left behind.
+    static QStringList* waiting = [] {
+        static QStringList list;
+        QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, [] {
+            for (const QString& f : std::as_const(list))
+                QDir(f).removeRecursively();
+            list.clear();
+        });
+        return &list;
+    }();
+    waiting->append(folder);
+    QTimer::singleShot(milliseconds, QCoreApplication::instance(), [folder] {
+        waiting->removeAll(folder);
+        (void)QtConcurrent::run([folder] { QDir(folder).removeRecursively(); });
+    });
 }
 
 } // namespace Quilmo::ShelfHandOff

@@ -77,3 +77,23 @@ TEST_F(SwatchFixture, ColourDialogStartsOnTheCurrentColourAndAPickDeselects)
     EXPECT_EQ(fresh.panel()->currentColor(), initialCustomColor());
     fresh.panel()->hide();
 }
+
+TEST_F(SwatchFixture, CancellingTheDialogTakesBackWhatWasTried)
+{
+    row.select(4); // blue
+    row.openPanel();
+    row.panel()->setCurrentColor(QColor(9, 9, 9));
+    EXPECT_EQ(selected(), -1);
+    picked.clear();
+    row.panel()->reject();
+    EXPECT_EQ(selected(), 4);
+    EXPECT_EQ(picked, (std::vector<QColor>{preset(4)}));
+
+    row.customPicked(QColor(50, 60, 70));
+    row.openPanel();
+    row.panel()->setCurrentColor(QColor(1, 1, 1));
+    row.panel()->reject();
+    EXPECT_EQ(row.custom(), QColor(50, 60, 70));
+    EXPECT_EQ(picked.back(), QColor(50, 60, 70));
+    EXPECT_EQ(selected(), -1);
+}
