@@ -1,0 +1,89 @@
+#include "capture/OverlayStage.h"
+
+#include "capture/ShotSource.h"
+#include "x11/Compositor.h"
+
+#include <QGuiApplication>
+#include <QTimer>
+#include <memory>
+
+namespace Quilmo::OverlayStage {
+
+bool compositing()
+{
+    // The offscreen platform of the tests composes everything.
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        return true;
+    return Platform::X11::compositorRunning();
+}
+
+CaptureOverlay* keyOverlay(const OverlayList& overlays)
+{
+    const std::vector<Platform::ScreenInfo> screens = Platform::Screens::list();
+    const Platform::ScreenInfo* under = Platform::Screens::screenContaining(screens, Platform::Screens::pointerLocation());
+    CaptureOverlay* first = nullptr;
+    for (const auto& overlay : overlays) {
+        if (!overlay)
+            continue;
+        if (!first)
+            first = overlay;
+        if (under && overlay->screen().displayId == under->displayId)
+            return overlay;
+    }
+    return first;
+}
+
+void focusKey(const OverlayList& overlays)
+{
+    if (CaptureOverlay* key = keyOverlay(overlays))
+        key->takeKeyboard();
+}
+
+namespace {
+void showAll(const OverlayList& overlays)
+{
+    for (const auto& overlay : overlays)
+        if (overlay)
+            overlay->showOverScreen();
+    focusKey(overlays);
+}
+} // namespace
+
+void present(const OverlayList& overlays)
+{
+    if (overlays.empty())
+        return;
+    if (compositing()) {
+        showAll(overlays);
+        return;
+    }
+    auto remaining = std::make_shared<int>(static_cast<int>(overlays.size()));
+    for (const auto& overlay : overlays) {
+        if (!overlay) {
+            --*remaining;
+            continue;
+        }
+        QPointer<CaptureOverlay> target = overlay;
+        shotSource().grabRoot(overlay->screen().nativeGeometry, [target, overlays, remaining](GrabOutcome outcome) {
+            if (target && outcome.image)
+                target->setBackdrop(*outcome.image);
+            // Shown together, once every still is in; an ended selection has no overlays left.
+            if (--*remaining == 0)
+                showAll(overlays);
+        });
+    }
+    if (*remaining == 0)
+        showAll(overlays);
+}
+
+void keepKeyboard(std::function<OverlayList()> current)
+{
+    for (const int ms : {100, 300})
+        QTimer::singleShot(ms, qApp, [current] {
+            const OverlayList overlays = current();
+            if (!overlays.empty())
+                focusKey(overlays);
+        });
+}
+
+} // namespace Quilmo::OverlayStage
