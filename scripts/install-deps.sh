@@ -21,7 +21,7 @@ run_packages=(
 )
 test_packages=(
   python3 xvfb xauth openbox trayer xdotool xclip x11-utils x11-xserver-utils
-  pulseaudio pulseaudio-utils ffmpeg imagemagick dbus xterm xcompmgr
+  pulseaudio pulseaudio-utils ffmpeg imagemagick maim dbus xterm xcompmgr
   zbar-tools qrencode tesseract-ocr locales
 )
 
