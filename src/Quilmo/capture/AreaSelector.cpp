@@ -6,6 +6,7 @@
 
 #include <QGuiApplication>
 #include <QObject>
+#include <QScreen>
 #include <memory>
 
 namespace Quilmo::AreaSelector {
