@@ -5,6 +5,7 @@
 #include "capture/Permission.h"
 #include "capture/WindowPicker.h"
 #include "common/Foco.h"
+#include "countdown/CountdownView.h"
 #include "common/Texts.h"
 #include "log/Log.h"
 #include "settings/Preferences.h"
@@ -35,11 +36,6 @@ void playShutter()
 {
     static Platform::ShutterSound sound(Platform::Preferences::standard().value(QString::fromLatin1(kShutterFileKey)).toString());
     sound.play();
-}
-
-void interimCountdown(int seconds, const Platform::ScreenInfo&, std::function<void()> done)
-{
-    QTimer::singleShot(seconds * 1000, qApp, std::move(done));
 }
 
 void end() { busyFlag = false; }
@@ -146,7 +142,9 @@ CaptureServices CaptureServices::desktop()
     s.ensurePermission = [] { return Permission::ensure(); };
     s.selectArea = [](auto done) { AreaSelector::select(std::nullopt, std::move(done)); };
     s.pickWindow = [](auto done) { WindowPicker::pick(std::move(done)); };
-    s.countdown = interimCountdown;
+    s.countdown = [](int seconds, const Platform::ScreenInfo& screen, std::function<void()> done) {
+        CountdownView::run(seconds, screen, std::move(done));
+    };
     s.screens = [] { return Platform::Screens::list(); };
     s.pointer = [] { return Platform::Screens::pointerLocation(); };
     s.grabDisplay = [](std::uint32_t id, Screenshot::Done done) { Screenshot::display(id, std::move(done)); };

@@ -1,5 +1,7 @@
 #include "capture/CapturePixels.h"
 
+#include "recording/RecordingSettings.h"
+
 #include <cmath>
 #include <limits>
 
@@ -39,12 +41,13 @@ QRect nativeRect(const Platform::ScreenInfo& screen, const Rect& local)
 
 std::optional<Rect> areaSource(const Platform::ScreenInfo& screen, const Rect& area)
 {
-    constexpr double kMinimumSide = 16;
-    const Rect frame = screen.frame;
-    const Rect i = area.standardized().intersected(frame);
-    if (i.isNull() || i.width() < kMinimumSide || i.height() < kMinimumSide)
+    // The same computation as an area recording's, so both cut and flip an area alike.
+    QuilmoCore::RecordingOptions options;
+    options.target = QuilmoCore::Target::Area{};
+    const auto settings = QuilmoCore::RecordingSettings::make(options, QuilmoCore::ScreenGeometry{screen.frame, screen.scale}, area);
+    if (!settings || !settings->sourceRect)
         return std::nullopt;
-    return Rect(i.minX() - frame.minX(), frame.maxY() - i.maxY(), i.width(), i.height());
+    return settings->sourceRect;
 }
 
 const Platform::ScreenInfo* screenForPointer(const std::vector<Platform::ScreenInfo>& screens, Point pointer)

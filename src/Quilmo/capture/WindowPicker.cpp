@@ -3,6 +3,7 @@
 #include "capture/AreaSelector.h"
 #include "capture/OverlayStage.h"
 #include "capture/PickerOverlay.h"
+#include "windows/WindowList.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -37,7 +38,7 @@ WindowList currentWindows()
     const Session& s = session();
     if (s.source)
         return s.source();
-    return {};
+    return Platform::WindowList::infos(Platform::WindowList::read());
 }
 
 double primaryHeight()
