@@ -15,7 +15,7 @@ build_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
 )
 run_packages=(
-  qt6-image-formats-plugins qt6-qpa-plugins
+  qt6-image-formats-plugins qt6-qpa-plugins libqt6svg6
   tesseract-ocr-por tesseract-ocr-eng sound-theme-freedesktop fonts-dejavu-core
   xdg-utils dbus-x11
 )
