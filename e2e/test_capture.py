@@ -1,0 +1,185 @@
+"""Screenshots as a user takes them: the whole screen, a dragged area, cancelling, refused overlaps."""
+
+import os
+import subprocess
+import time
+
+from harness import LumzoTestCase, wait_until
+
+
+class CaptureCase(LumzoTestCase):
+    """A desktop showing a known picture (no symmetry, so a flip or an offset shows)."""
+
+    def setUp(self):
+        super().setUp()
+        d = self.desktop
+        self.background = os.path.join(d.home, "background.png")
+        subprocess.run(["convert", "-size", f"{d.width}x{d.height}", "gradient:navy-gold",
+                        "-fill", "red", "-draw", f"rectangle 0,{d.height - 80} 200,{d.height - 1}",
+                        "-fill", "lime", "-draw", "rectangle 300,120 520,260",
+                        "-fill", "white", "-draw", "circle 1500,700 1560,760", self.background], check=True)
+        # ImageMagick sets the root background and answers 1 all the same.
+        d.run(["display", "-window", "root", self.background], timeout=30, check=False)
+        d.start_lumzo()
+        wait_until(lambda: d.xdotool("search", "--classname", "lumzo", check=False), what="the tray icon")
+        time.sleep(0.3)
+
+    # ---- helpers
+
+    def overlays(self):
+        """Our full-screen overlays on screen (they carry the bare program name as title)."""
+        return [w for w in self.desktop.lumzo_windows() if self.desktop.title(w) == "Lumzo"]
+
+    def wait_for_overlay(self):
+        return wait_until(self.overlays, timeout=10, what="the capture overlay")
+
+    def wait_for_editor(self, count=1):
+        return wait_until(lambda: len(self.desktop.editor_windows()) >= count and self.desktop.editor_windows(),
+                          timeout=10, what=f"{count} editor window(s)")
+
+    def drag(self, x0, y0, x1, y1):
+        d = self.desktop
+        d.xdotool("mousemove", x0, y0)
+        time.sleep(0.1)
+        d.xdotool("mousedown", 1)
+        for i in range(1, 5):
+            d.xdotool("mousemove", x0 + (x1 - x0) * i // 4, y0 + (y1 - y0) * i // 4)
+            time.sleep(0.05)
+        d.xdotool("mouseup", 1)
+
+    def copied_png(self, editor):
+        """The editor's image through its own copy command, as a PNG file."""
+        d = self.desktop
+        d.xdotool("windowactivate", "--sync", editor, check=False)
+        time.sleep(0.3)
+        d.key("ctrl+c")
+        data = wait_until(lambda: "image/png" in d.clipboard_targets() and d.clipboard_bytes("image/png"),
+                          timeout=10, what="a PNG on the clipboard")
+        path = os.path.join(d.home, f"copied-{time.monotonic_ns()}.png")
+        with open(path, "wb") as f:
+            f.write(data)
+        return path
+
+    def differing_pixels(self, a, b):
+        out = subprocess.run(["compare", "-metric", "AE", a, b, "null:"], capture_output=True, text=True)
+        return int(float(out.stderr.split()[0]))
+
+    def crop_of_screen(self, reference, x, y, w, h):
+        path = os.path.join(self.desktop.home, f"crop-{x}-{y}-{w}-{h}.png")
+        subprocess.run(["convert", reference, "-crop", f"{w}x{h}+{x}+{y}", "+repage", path], check=True)
+        return path
+
+    def screen_now(self):
+        return self.desktop.screenshot(os.path.join(self.desktop.home, f"screen-{time.monotonic_ns()}.png"))
+
+
+class ScreenCapture(CaptureCase):
+    def test_whole_screen_opens_an_editor_with_the_screen_pixel_for_pixel(self):
+        reference = self.screen_now()
+        result = self.desktop.command("--capture-screen")
+        self.assertEqual(result.returncode, 0, result.stderr)
+        editors = self.wait_for_editor()
+        self.assertEqual(self.desktop.title(editors[0]), f"Lumzo — {self.desktop.width} × {self.desktop.height}")
+        self.assertEqual(self.differing_pixels(self.copied_png(editors[0]), reference), 0)
+
+    def test_our_own_editor_is_not_in_the_next_capture(self):
+        reference = self.screen_now()
+        self.desktop.command("--capture-screen")
+        first = self.wait_for_editor()[0]
+        x, y, w, h = self.desktop.geometry(first)
+        self.assertGreater(w * h, 10000)  # the editor lies over the screen
+        self.desktop.command("--capture-screen")
+        editors = self.wait_for_editor(2)
+        second = [e for e in editors if e != first][0]
+        self.assertEqual(self.differing_pixels(self.copied_png(second), reference), 0)
+        # And the first editor came back where it was.
+        self.assertEqual(self.desktop.geometry(first)[:2], (x, y))
+
+    def test_time_from_command_to_editor(self):
+        timings = []
+        for _ in range(3):
+            before = set(self.desktop.editor_windows())
+            start = time.monotonic()
+            self.desktop.command("--capture-screen")
+            wait_until(lambda: set(self.desktop.editor_windows()) - before, timeout=10, interval=0.005,
+                       what="a new editor")
+            timings.append((time.monotonic() - start) * 1000)
+            for w in self.desktop.editor_windows():
+                self.desktop.xdotool("windowclose", w, check=False)
+            wait_until(lambda: not self.desktop.editor_windows(), what="editors closed")
+            time.sleep(0.3)
+        print(f"\n--capture-screen to editor mapped, {self.desktop.width} x {self.desktop.height}: "
+              + ", ".join(f"{t:.0f} ms" for t in timings))
+
+
+class AreaCapture(CaptureCase):
+    def test_a_drag_gives_exactly_the_dragged_rectangle_in_every_direction(self):
+        reference = self.screen_now()
+        cases = [
+            ((100, 100, 400, 300), (100, 100, 300, 200)),   # down and right
+            ((700, 600, 450, 450), (450, 450, 250, 150)),   # up and left
+            ((250, 900, 600, 1000), (250, 900, 350, 100)),  # over the red corner
+            # Off the bottom-right corner: the pointer stops at the last pixel.
+            ((1800, 1000, 2400, 1400), (1800, 1000, self.desktop.width - 1 - 1800, self.desktop.height - 1 - 1000)),
+        ]
+        for drag, (x, y, w, h) in cases:
+            with self.subTest(drag=drag):
+                self.desktop.command("--capture-area")
+                self.wait_for_overlay()
+                time.sleep(0.2)
+                self.drag(*drag)
+                editor = self.wait_for_editor()[0]
+                wait_until(lambda: not self.overlays(), what="the overlay gone")
+                self.assertEqual(self.desktop.title(editor), f"Lumzo — {w} × {h}")
+                copied = self.copied_png(editor)
+                self.assertEqual(self.differing_pixels(copied, self.crop_of_screen(reference, x, y, w, h)), 0)
+                self.desktop.xdotool("windowclose", editor, check=False)
+                wait_until(lambda: not self.desktop.editor_windows(), what="the editor closed")
+                time.sleep(0.3)
+
+    def test_escape_cancels_with_no_editor_and_the_next_command_works(self):
+        self.desktop.command("--capture-area")
+        self.wait_for_overlay()
+        time.sleep(0.3)
+        self.desktop.key("Escape")
+        wait_until(lambda: not self.overlays(), what="the overlay gone")
+        time.sleep(0.5)
+        self.assertEqual(self.desktop.editor_windows(), [])
+        # Nothing keeps the keyboard: another program can grab it.
+        probe = self.desktop.run(["xdotool", "key", "--clearmodifiers", "shift"], check=False)
+        self.assertEqual(probe.returncode, 0)
+        self.desktop.command("--capture-screen")
+        self.wait_for_editor()
+
+    def test_a_small_area_gives_nothing_and_the_next_command_works(self):
+        self.desktop.command("--capture-area")
+        self.wait_for_overlay()
+        time.sleep(0.2)
+        self.drag(100, 100, 110, 300)  # 10 points wide
+        wait_until(lambda: not self.overlays(), what="the overlay gone")
+        time.sleep(0.5)
+        self.assertEqual(self.desktop.editor_windows(), [])
+        self.desktop.command("--capture-screen")
+        self.wait_for_editor()
+
+    def test_a_second_capture_while_one_runs_is_ignored(self):
+        self.desktop.command("--capture-area")
+        first = self.wait_for_overlay()
+        for flag in ("--capture-screen", "--capture-area", "--capture-window"):
+            self.desktop.command(flag)
+        time.sleep(0.8)
+        self.assertEqual(self.desktop.editor_windows(), [])
+        self.assertEqual(self.overlays(), first)  # the same overlay, not a new one
+        self.drag(200, 200, 500, 400)
+        editors = self.wait_for_editor()
+        self.assertEqual(self.desktop.title(editors[0]), "Lumzo — 300 × 200")
+        time.sleep(0.8)
+        self.assertEqual(len(self.desktop.editor_windows()), 1)
+        self.desktop.command("--capture-screen")
+        self.wait_for_editor(2)
+
+
+class AreaCaptureWithCompositor(AreaCapture):
+    """The same with a compositing manager: the overlay is translucent instead of a still."""
+
+    desktop_options = {"compositor": True}
