@@ -160,3 +160,38 @@ TEST(Permission, TheRestartScriptWaitsThenStartsTheFileItWasGiven)
 }
 
 } // namespace
+
+#include "app/Translations.h"
+#include "common/Texts.h"
+
+#include <QCoreApplication>
+#include <QTranslator>
+
+namespace {
+
+// The explanation names Linux things in the Linux wording, and is complete in English.
+TEST(Permission, TheExplanationSpeaksOfThisSystem)
+{
+    const char* keys[] = {
+        "Falta liberar a Gravação de Tela",
+        "1. Clique em Abrir Ajustes e ligue o Lumzo em Gravação de Tela.\n"
+        "2. Volte aqui e clique em Reabrir o Lumzo. O Mac só aplica a permissão depois que o app reinicia.\n\n"
+        "Se o Lumzo já aparece ligado e mesmo assim não funciona, remova ele da lista com o botão − e tente de novo.",
+        "Abrir Ajustes",
+    };
+    for (const char* language : {"pt_BR", "en"}) {
+        Quilmo::Translations::install(*QCoreApplication::instance(), QString::fromLatin1(language));
+        for (const char* key : keys) {
+            const QString shown = QuilmoCore::tx(key);
+            EXPECT_NE(shown, QString::fromUtf8(key)) << language << ": " << key;
+            EXPECT_FALSE(shown.contains(QLatin1String("Mac"))) << language;
+            EXPECT_FALSE(shown.contains(QLatin1String("Ajustes"))) << language;
+        }
+    }
+    for (QTranslator* t : QCoreApplication::instance()->findChildren<QTranslator*>()) {
+        QCoreApplication::removeTranslator(t);
+        delete t;
+    }
+}
+
+} // namespace
