@@ -18,8 +18,14 @@ class CaptureCase(LumzoTestCase):
                         "-fill", "red", "-draw", f"rectangle 0,{d.height - 80} 200,{d.height - 1}",
                         "-fill", "lime", "-draw", "rectangle 300,120 520,260",
                         "-fill", "white", "-draw", "circle 1500,700 1560,760", self.background], check=True)
-        # ImageMagick sets the root background and answers 1 all the same.
-        d.run(["display", "-window", "root", self.background], timeout=30, check=False)
+        if d.compositor:
+            # A compositing manager paints its own root; show the picture in a window instead.
+            d._spawn(["display", "-geometry", "+0+0", self.background], "display")
+            wait_until(lambda: d.windows("background.png|ImageMagick"), timeout=15, what="the picture")
+            time.sleep(1.0)
+        else:
+            # ImageMagick sets the root background and answers 1 all the same.
+            d.run(["display", "-window", "root", self.background], timeout=30, check=False)
         d.start_lumzo()
         wait_until(lambda: d.xdotool("search", "--classname", "lumzo", check=False), what="the tray icon")
         time.sleep(0.3)
@@ -183,3 +189,55 @@ class AreaCaptureWithCompositor(AreaCapture):
     """The same with a compositing manager: the overlay is translucent instead of a still."""
 
     desktop_options = {"compositor": True}
+
+
+class WindowCapture(CaptureCase):
+    def xterm(self, colour, geometry):
+        d = self.desktop
+        before = set(d.windows("."))
+        d._spawn(["xterm", "-bg", colour, "-fg", colour, "-geometry", geometry, "-title", f"lumzo-test-{colour}"],
+                 f"xterm-{colour}")
+        return wait_until(lambda: [w for w in d.windows(f"lumzo-test-{colour}") if w not in before],
+                          timeout=10, what=f"the {colour} xterm")[0]
+
+    def colours(self, png):
+        out = subprocess.run(["convert", png, "-alpha", "off", "-depth", "8", "-format", "%c", "histogram:info:-"],
+                             capture_output=True, text=True, check=True).stdout
+        counts = {}
+        for line in out.splitlines():
+            parts = line.split()
+            if len(parts) >= 3 and parts[0].endswith(":"):
+                counts[parts[2].upper()] = int(parts[0][:-1])
+        return counts
+
+    def test_a_half_covered_window_is_captured_whole_without_the_one_over_it(self):
+        d = self.desktop
+        self.xterm("red", "80x24+100+100")
+        time.sleep(0.5)
+        blue = self.xterm("blue", "80x24+400+250")  # covers the red one's lower right part
+        time.sleep(0.8)
+        d.command("--capture-window")
+        self.wait_for_overlay()
+        time.sleep(0.3)
+        d.xdotool("mousemove", 150, 150)
+        time.sleep(0.2)
+        d.xdotool("click", 1)
+        editor = self.wait_for_editor()[0]
+        wait_until(lambda: not self.overlays(), what="the overlay gone")
+        counts = self.colours(self.copied_png(editor))
+        red = counts.get("#FF0000", 0)
+        self.assertGreater(red, 400 * 300)  # a whole 80 x 24 terminal is far more than that
+        self.assertEqual(counts.get("#0000FF", 0), 0, "nothing of the covering window")
+        self.assertIn(blue, d.windows("lumzo-test-blue"))
+
+    def test_escape_ends_the_pick_with_no_editor(self):
+        self.xterm("red", "80x24+100+100")
+        self.desktop.command("--capture-window")
+        self.wait_for_overlay()
+        time.sleep(0.3)
+        self.desktop.key("Escape")
+        wait_until(lambda: not self.overlays(), what="the overlay gone")
+        time.sleep(0.5)
+        self.assertEqual(self.desktop.editor_windows(), [])
+        self.desktop.command("--capture-screen")
+        self.wait_for_editor()

@@ -8,6 +8,8 @@
     <message><source>a janela foi fechada</source><translation>the window was closed</translation></message>
     <message><source>a tela da área não foi encontrada</source><translation>the area’s screen was not found</translation></message>
     <message><source>a imagem não veio</source><translation>no image came back</translation></message>
+    <message><source>não há tela para capturar</source><translation>there is no screen to capture</translation></message>
+    <message><source>o servidor gráfico recusou a captura</source><translation>the display server refused the capture</translation></message>
     <message><source>Falta liberar a Gravação de Tela</source><translation>Screen capture is not allowed yet</translation></message>
     <message><source>1. Clique em Abrir Ajustes e ligue o Lumzo em Gravação de Tela.
 2. Volte aqui e clique em Reabrir o Lumzo. O Mac só aplica a permissão depois que o app reinicia.

@@ -2,10 +2,12 @@
 
 #include "capture/CaptureServices.h"
 #include "capture/CapturePixels.h"
+#include "capture/OverlayStage.h"
 #include "capture/Permission.h"
 #include "capture/WindowPicker.h"
 #include "common/Foco.h"
 #include "countdown/CountdownView.h"
+#include "grab/StillGrabber.h"
 #include "common/Texts.h"
 #include "log/Log.h"
 #include "settings/Preferences.h"
@@ -24,6 +26,7 @@ namespace {
 constexpr const char* kShutterFileKey = "somDoObturador";
 
 bool busyFlag = false;
+std::shared_ptr<void> keptContents;
 
 CaptureServices& services()
 {
@@ -38,7 +41,11 @@ void playShutter()
     sound.play();
 }
 
-void end() { busyFlag = false; }
+void end()
+{
+    busyFlag = false;
+    keptContents.reset();
+}
 
 // The grab's answer: the image goes on with the shutter sound, nothing ends quietly, a failure
 // is explained.
@@ -159,7 +166,15 @@ CaptureServices CaptureServices::desktop()
         return alerts.run(spec);
     };
     s.returnFocus = [] { QuilmoCore::Foco::devolverSePresente(); };
-    s.settleMilliseconds = 60;
+    s.keepWindowContents = []() -> std::shared_ptr<void> {
+        // A compositing manager keeps every window's pixels already; redirecting them a second
+        // time would have the server blend translucent overlays onto the manager's picture.
+        if (OverlayStage::compositing())
+            return nullptr;
+        return std::make_shared<Platform::KeptWindowContents>(Platform::StillGrabber::keepWindowContents());
+    };
+    // The grabber itself waits until the overlays are really off the screen.
+    s.settleMilliseconds = 0;
     return s;
 }
 
@@ -184,6 +199,7 @@ void setServices(CaptureServices replacement)
     LUMZO_TAKE(beep)
     LUMZO_TAKE(alert)
     LUMZO_TAKE(returnFocus)
+    LUMZO_TAKE(keepWindowContents)
 #undef LUMZO_TAKE
     s.settleMilliseconds = replacement.settleMilliseconds;
     services() = std::move(s);
@@ -198,6 +214,8 @@ void run(CaptureMode mode, int delaySeconds, std::function<void(QImage)> done)
     if (!services().ensurePermission())
         return;
     busyFlag = true;
+    if (mode != CaptureMode::screen && services().keepWindowContents)
+        keptContents = services().keepWindowContents();
     switch (mode) {
     case CaptureMode::area:
         runArea(delaySeconds, std::move(done));

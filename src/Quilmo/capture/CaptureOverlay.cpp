@@ -1,5 +1,7 @@
 #include "capture/CaptureOverlay.h"
 
+#include "capture/OverlayStage.h"
+
 #include <QPainter>
 #include <QScreen>
 #include <QWindow>
@@ -63,6 +65,8 @@ void CaptureOverlay::leave()
 {
     left_ = true;
     releaseKeyboard();
+    if (isVisible())
+        OverlayStage::noteHidden(static_cast<std::uint32_t>(internalWinId()));
     hide();
 }
 

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -28,6 +29,9 @@ struct CaptureServices {
     std::function<void()> beep;
     std::function<int(const Platform::AlertSpec&)> alert;
     std::function<void()> returnFocus;
+    // Held while an overlay is up: the server keeps every window's pixels, so the windows an
+    // overlay covered are whole the moment it goes, and a covered window can be read entire.
+    std::function<std::shared_ptr<void>()> keepWindowContents;
     // Between the overlays going away and the grab: the windows they covered repaint.
     int settleMilliseconds = 0;
 

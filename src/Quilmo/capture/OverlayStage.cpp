@@ -3,6 +3,7 @@
 #include "capture/ShotSource.h"
 #include "x11/Compositor.h"
 
+#include <QDateTime>
 #include <QGuiApplication>
 #include <QTimer>
 #include <memory>
@@ -64,7 +65,7 @@ void present(const OverlayList& overlays)
             continue;
         }
         QPointer<CaptureOverlay> target = overlay;
-        shotSource().grabRoot(overlay->screen().nativeGeometry, [target, overlays, remaining](GrabOutcome outcome) {
+        shotSource().grabRoot(overlay->screen().nativeGeometry, {}, [target, overlays, remaining](GrabOutcome outcome) {
             if (target && outcome.image)
                 target->setBackdrop(*outcome.image);
             // Shown together, once every still is in; an ended selection has no overlays left.
@@ -74,6 +75,36 @@ void present(const OverlayList& overlays)
     }
     if (*remaining == 0)
         showAll(overlays);
+}
+
+namespace {
+struct Hidden {
+    std::uint32_t window;
+    qint64 at;
+};
+std::vector<Hidden>& hiddenList()
+{
+    static std::vector<Hidden> list;
+    return list;
+}
+} // namespace
+
+void noteHidden(std::uint32_t window)
+{
+    if (window)
+        hiddenList().push_back({window, QDateTime::currentMSecsSinceEpoch()});
+}
+
+std::vector<std::uint32_t> takeJustHidden()
+{
+    constexpr qint64 kFreshMs = 2000;
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    std::vector<std::uint32_t> ids;
+    for (const Hidden& h : hiddenList())
+        if (now - h.at <= kFreshMs)
+            ids.push_back(h.window);
+    hiddenList().clear();
+    return ids;
 }
 
 void keepKeyboard(std::function<OverlayList()> current)

@@ -3,6 +3,7 @@
 #include "capture/CaptureOverlay.h"
 
 #include <QPointer>
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -27,6 +28,11 @@ void focusKey(const OverlayList& overlays);
 // Gives the keyboard back to the key overlay after 0.1 s and 0.3 s, while `current` still
 // lists overlays: another program that took the focus just now gets it taken back.
 void keepKeyboard(std::function<OverlayList()> current);
+
+// X ids of overlays that just left the screen, for the grab that follows to wait for; each is
+// handed out once, and only for a short while.
+void noteHidden(std::uint32_t window);
+std::vector<std::uint32_t> takeJustHidden();
 
 } // namespace OverlayStage
 } // namespace Quilmo

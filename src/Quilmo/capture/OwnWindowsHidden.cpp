@@ -17,9 +17,18 @@ OwnWindowsHidden::OwnWindowsHidden()
             continue;
         if (w->inherits("QSystemTrayIconSys"))
             continue;
-        hidden_.push_back({w, w->geometry(), w->isActiveWindow()});
+        hidden_.push_back({w, w->geometry(), w->isActiveWindow(), static_cast<std::uint32_t>(w->internalWinId())});
         w->hide();
     }
+}
+
+std::vector<std::uint32_t> OwnWindowsHidden::ids() const
+{
+    std::vector<std::uint32_t> list;
+    for (const Entry& e : hidden_)
+        if (e.id)
+            list.push_back(e.id);
+    return list;
 }
 
 OwnWindowsHidden::~OwnWindowsHidden() { restore(); }

@@ -3,6 +3,7 @@
 #include <QPointer>
 #include <QRect>
 #include <QWidget>
+#include <cstdint>
 #include <vector>
 
 namespace Quilmo {
@@ -17,6 +18,8 @@ public:
     OwnWindowsHidden& operator=(const OwnWindowsHidden&) = delete;
 
     bool hidAny() const { return !hidden_.empty(); }
+    // Their X ids, for the grab to wait until they are really gone.
+    std::vector<std::uint32_t> ids() const;
     void restore();
 
 private:
@@ -24,6 +27,7 @@ private:
         QPointer<QWidget> window;
         QRect geometry;
         bool active = false;
+        std::uint32_t id = 0;
     };
     std::vector<Entry> hidden_;
 };

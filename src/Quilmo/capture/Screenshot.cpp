@@ -1,6 +1,7 @@
 #include "capture/Screenshot.h"
 
 #include "capture/CapturePixels.h"
+#include "capture/OverlayStage.h"
 #include "capture/OwnWindowsHidden.h"
 #include "capture/ShotSource.h"
 #include "common/Texts.h"
@@ -38,9 +39,12 @@ ShotResult resultOf(GrabOutcome outcome, const QString& goneReason)
 void grabRootWithoutOwnWindows(const QRect& native, Done done)
 {
     auto hidden = std::make_shared<OwnWindowsHidden>();
+    std::vector<std::uint32_t> gone = OverlayStage::takeJustHidden();
+    const std::vector<std::uint32_t> own = hidden->ids();
+    gone.insert(gone.end(), own.begin(), own.end());
     const int wait = hidden->hidAny() ? kRepaintMilliseconds : 0;
-    QTimer::singleShot(wait, [native, hidden, done = std::move(done)] {
-        shotSource().grabRoot(native, [hidden, done](GrabOutcome outcome) {
+    QTimer::singleShot(wait, [native, hidden, gone = std::move(gone), done = std::move(done)]() mutable {
+        shotSource().grabRoot(native, std::move(gone), [hidden, done](GrabOutcome outcome) {
             hidden->restore();
             done(resultOf(std::move(outcome), QString()));
         });

@@ -1,40 +1,55 @@
 #include "capture/ShotSource.h"
 
-#include <QGuiApplication>
-#include <QPixmap>
-#include <QScreen>
-#include <QTimer>
+#include "common/Texts.h"
+#include "grab/StillGrabber.h"
+#include "log/Log.h"
+
+#include <QCoreApplication>
 
 namespace Quilmo {
 
 namespace {
 
-// Qt's own grab of the root window: enough for whole screens and areas; a window grab needs
-// the compositing extension and is not offered here.
-class QtScreenSource final : public ShotSource {
+using QuilmoCore::tx;
+
+GrabOutcome fromPlatform(Platform::GrabOutcome o)
+{
+    GrabOutcome outcome;
+    if (o.ok()) {
+        outcome.image = std::move(o.image);
+        return outcome;
+    }
+    qCWarning(Platform::Log::capture) << "grab failed:" << o.detail;
+    switch (o.failure.value_or(Platform::GrabFailure::Refused)) {
+    case Platform::GrabFailure::WindowGone:
+        outcome.windowGone = true;
+        break;
+    case Platform::GrabFailure::NoDisplay:
+        outcome.error = tx("não há tela para capturar");
+        break;
+    case Platform::GrabFailure::NothingToGrab:
+    case Platform::GrabFailure::Refused:
+        outcome.error = tx("o servidor gráfico recusou a captura");
+        break;
+    }
+    return outcome;
+}
+
+// The display's own pixels, read on the grabber's worker thread.
+class DisplaySource final : public ShotSource {
 public:
-    void grabRoot(const QRect& native, Done done) override
+    void grabRoot(const QRect& native, std::vector<std::uint32_t> justHidden, Done done) override
     {
-        GrabOutcome outcome;
-        if (QScreen* screen = QGuiApplication::primaryScreen()) {
-            // Root pixels, whatever the screen's scale: the pixmap comes back at native size.
-            const qreal dpr = screen->devicePixelRatio();
-            QPixmap pixmap = screen->grabWindow(0, qRound(native.x() / dpr), qRound(native.y() / dpr),
-                                                qRound(native.width() / dpr), qRound(native.height() / dpr));
-            QImage image = pixmap.toImage();
-            if (!image.isNull() && image.size() != native.size())
-                image = image.copy(QRect(QPoint(0, 0), native.size()));
-            if (!image.isNull())
-                outcome.image = image.convertToFormat(QImage::Format_RGB32);
-        }
-        if (!outcome.image)
-            outcome.error = QStringLiteral("X11");
-        QTimer::singleShot(0, [done = std::move(done), outcome] { done(outcome); });
+        Platform::StillGrabber::grabRoot(
+            native, qApp, [done = std::move(done)](Platform::GrabOutcome o) { done(fromPlatform(std::move(o))); },
+            std::move(justHidden));
     }
 
-    void grabWindow(std::uint32_t, Done done) override
+    void grabWindow(std::uint32_t windowId, Done done) override
     {
-        QTimer::singleShot(0, [done = std::move(done)] { done({std::nullopt, false, QStringLiteral("XComposite")}); });
+        Platform::StillGrabber::grabWindow(windowId, qApp, [done = std::move(done)](Platform::GrabOutcome o) {
+            done(fromPlatform(std::move(o)));
+        });
     }
 };
 
@@ -44,7 +59,7 @@ ShotSource* installed = nullptr;
 
 ShotSource& shotSource()
 {
-    static QtScreenSource display;
+    static DisplaySource display;
     return installed ? *installed : display;
 }
 

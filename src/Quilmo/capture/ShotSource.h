@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <vector>
 
 namespace Quilmo {
 
@@ -22,8 +23,9 @@ class ShotSource {
 public:
     using Done = std::function<void(GrabOutcome)>;
     virtual ~ShotSource() = default;
-    // A rectangle of X root pixels, exactly that size.
-    virtual void grabRoot(const QRect& native, Done done) = 0;
+    // A rectangle of X root pixels, exactly that size. justHidden: X ids of our windows just taken
+    // off the screen for this grab; the grab waits until they are really gone.
+    virtual void grabRoot(const QRect& native, std::vector<std::uint32_t> justHidden, Done done) = 0;
     // One window whole, covered parts included, decorations included.
     virtual void grabWindow(std::uint32_t windowId, Done done) = 0;
 };

@@ -27,6 +27,8 @@ struct FakeDesk {
     int countdownSeconds = 0;
     std::uint32_t countdownScreen = 0;
     QuilmoCore::Point pointer{10, 10};
+    int kept = 0;
+    int released = 0;
 
     std::vector<Platform::ScreenInfo> screens;
 
@@ -84,6 +86,13 @@ struct FakeDesk {
             return Platform::kFirstButton;
         };
         s.returnFocus = [this] { log.push_back("focus"); };
+        s.keepWindowContents = [this] {
+            ++kept;
+            return std::shared_ptr<void>(new int(0), [this](void* p) {
+                delete static_cast<int*>(p);
+                ++released;
+            });
+        };
         s.settleMilliseconds = 0;
         Capture::setServices(std::move(s));
     }
@@ -178,6 +187,9 @@ TEST(CaptureFlow, EveryEndingLeavesTheNextCaptureFree)
         EXPECT_EQ(delivered.count, c.delivered) << c.name;
         EXPECT_FALSE(Capture::busy()) << c.name;
         EXPECT_EQ(desk.log, c.tail) << c.name;
+        // The server stops keeping window contents once the capture is over.
+        EXPECT_EQ(desk.kept, 1) << c.name;
+        EXPECT_EQ(desk.released, 1) << c.name;
 
         // The next command runs normally.
         desk.log.clear();

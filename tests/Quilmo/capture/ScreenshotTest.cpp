@@ -18,9 +18,12 @@ struct FakeSource final : ShotSource {
     bool fitToRequest = true;
     std::function<void()> whileGrabbing;
 
-    void grabRoot(const QRect& native, Done done) override
+    std::vector<std::uint32_t> hidden;
+
+    void grabRoot(const QRect& native, std::vector<std::uint32_t> justHidden, Done done) override
     {
         roots.push_back(native);
+        hidden = justHidden;
         if (whileGrabbing)
             whileGrabbing();
         GrabOutcome o = answer;
