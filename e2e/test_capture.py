@@ -1,10 +1,49 @@
 """Screenshots as a user takes them: the whole screen, a dragged area, cancelling, refused overlaps."""
 
+import ctypes
+import ctypes.util
 import os
 import subprocess
 import time
 
 from harness import LumzoTestCase, wait_until
+
+
+class _ClientMessage(ctypes.Structure):
+    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
+                ("display", ctypes.c_void_p), ("window", ctypes.c_ulong), ("message_type", ctypes.c_ulong),
+                ("format", ctypes.c_int), ("data", ctypes.c_long * 5)]
+
+
+class _XEvent(ctypes.Union):
+    _fields_ = [("xclient", _ClientMessage), ("pad", ctypes.c_long * 24)]
+
+
+def ask_to_close(display_name, window):
+    """Asks a window to close as its close button would (WM_DELETE_WINDOW), unlike xdotool's
+    windowclose, which destroys the X window behind the program's back."""
+    x = ctypes.cdll.LoadLibrary(ctypes.util.find_library("X11"))
+    x.XOpenDisplay.restype = ctypes.c_void_p
+    x.XOpenDisplay.argtypes = [ctypes.c_char_p]
+    x.XInternAtom.restype = ctypes.c_ulong
+    x.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+    x.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long, ctypes.POINTER(_XEvent)]
+    x.XFlush.argtypes = [ctypes.c_void_p]
+    x.XCloseDisplay.argtypes = [ctypes.c_void_p]
+    dpy = x.XOpenDisplay(display_name.encode())
+    if not dpy:
+        raise RuntimeError("cannot open the display")
+    try:
+        event = _XEvent()
+        event.xclient.type = 33  # ClientMessage
+        event.xclient.window = window
+        event.xclient.message_type = x.XInternAtom(dpy, b"WM_PROTOCOLS", 0)
+        event.xclient.format = 32
+        event.xclient.data[0] = x.XInternAtom(dpy, b"WM_DELETE_WINDOW", 0)
+        x.XSendEvent(dpy, window, 0, 0, ctypes.byref(event))
+        x.XFlush(dpy)
+    finally:
+        x.XCloseDisplay(dpy)
 
 
 class CaptureCase(LumzoTestCase):
@@ -46,6 +85,11 @@ class CaptureCase(LumzoTestCase):
     def wait_for_editor(self, count=1):
         return wait_until(lambda: len(self.desktop.editor_windows()) >= count and self.desktop.editor_windows(),
                           timeout=10, what=f"{count} editor window(s)")
+
+    def close(self, window):
+        ask_to_close(self.desktop.display, window)
+        wait_until(lambda: window not in self.desktop.editor_windows(), what="the editor closed")
+        time.sleep(0.2)
 
     def drag(self, x0, y0, x1, y1):
         d = self.desktop
@@ -115,9 +159,7 @@ class ScreenCapture(CaptureCase):
                        what="a new editor")
             timings.append((time.monotonic() - start) * 1000)
             for w in self.desktop.editor_windows():
-                self.desktop.xdotool("windowclose", w, check=False)
-            wait_until(lambda: not self.desktop.editor_windows(), what="editors closed")
-            time.sleep(0.3)
+                self.close(w)
         print(f"\n--capture-screen to editor mapped, {self.desktop.width} x {self.desktop.height}: "
               + ", ".join(f"{t:.0f} ms" for t in timings))
 
@@ -143,9 +185,7 @@ class AreaCapture(CaptureCase):
                 self.assertEqual(self.desktop.title(editor), f"Lumzo — {w} × {h}")
                 copied = self.copied_png(editor)
                 self.assertEqual(self.differing_pixels(copied, self.crop_of_screen(reference, x, y, w, h)), 0)
-                self.desktop.xdotool("windowclose", editor, check=False)
-                wait_until(lambda: not self.desktop.editor_windows(), what="the editor closed")
-                time.sleep(0.3)
+                self.close(editor)
 
     def test_escape_cancels_with_no_editor_and_the_next_command_works(self):
         self.desktop.command("--capture-area")
@@ -255,9 +295,7 @@ class HighDensityCapture(CaptureCase):
         editor = self.wait_for_editor()[0]
         self.assertEqual(self.desktop.title(editor), f"Lumzo — {self.desktop.width} × {self.desktop.height}")
         self.assertEqual(self.differing_pixels(self.copied_png(editor), reference), 0)
-        self.desktop.xdotool("windowclose", editor, check=False)
-        wait_until(lambda: not self.desktop.editor_windows(), what="the editor closed")
-        time.sleep(0.3)
+        self.close(editor)
 
         # 300 x 200 pixels of screen are 150 x 100 points, and give 300 x 200 pixels again.
         self.desktop.command("--capture-area")
@@ -289,9 +327,7 @@ class SeveralScreens(CaptureCase):
                 editor = self.wait_for_editor()[0]
                 self.assertEqual(self.desktop.title(editor), f"Lumzo — {w} × {h}")
                 self.assertEqual(self.differing_pixels(self.copied_png(editor), self.crop_of_screen(reference, x, y, w, h)), 0)
-                self.desktop.xdotool("windowclose", editor, check=False)
-                wait_until(lambda: not self.desktop.editor_windows(), what="the editor closed")
-                time.sleep(0.3)
+                self.close(editor)
 
     def test_an_area_dragged_onto_the_next_screen_is_cut_to_the_first(self):
         reference = self.screen_now()

@@ -119,6 +119,8 @@ void AppDelegate::applicationDidFinishLaunching(const QStringList& arguments)
                                     weak->requestQuit();
                             });
 
+    Capture::warmUp();
+
     // 9: every window close hands focus back.
     observeWindowClosing();
 

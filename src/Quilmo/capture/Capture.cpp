@@ -14,6 +14,7 @@
 #include "sound/ShutterSound.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QTimer>
 #include <memory>
 
@@ -26,6 +27,7 @@ namespace {
 constexpr const char* kShutterFileKey = "somDoObturador";
 
 bool busyFlag = false;
+QElapsedTimer sinceAccepted;
 std::shared_ptr<void> keptContents;
 
 CaptureServices& services()
@@ -54,10 +56,12 @@ Screenshot::Done deliver(std::function<void(QImage)> done)
     return [done = std::move(done)](ShotResult result) {
         CaptureServices& s = services();
         if (result.image) {
+            const qint64 grabbed = sinceAccepted.elapsed();
             if (s.shutter)
                 s.shutter();
             if (done)
                 done(*result.image);
+            qCDebug(Platform::Log::capture, "image in %lld ms, delivered in %lld ms", grabbed, sinceAccepted.elapsed());
             end();
             return;
         }
@@ -214,6 +218,7 @@ void run(CaptureMode mode, int delaySeconds, std::function<void(QImage)> done)
     if (!services().ensurePermission())
         return;
     busyFlag = true;
+    sinceAccepted.start();
     if (mode != CaptureMode::screen && services().keepWindowContents)
         keptContents = services().keepWindowContents();
     switch (mode) {
@@ -230,6 +235,15 @@ void run(CaptureMode mode, int delaySeconds, std::function<void(QImage)> done)
 }
 
 bool busy() { return busyFlag; }
+
+void warmUp()
+{
+    // The worker thread, its connection and a shared-memory segment the size of the primary
+    // screen come up on the side; the pixels are dropped.
+    const auto screens = Platform::Screens::list();
+    const QRect root = screens.empty() ? QRect(0, 0, 1, 1) : screens.front().nativeGeometry;
+    Platform::StillGrabber::grabRoot(root, qApp, [](Platform::GrabOutcome) {});
+}
 
 } // namespace Capture
 } // namespace Quilmo

@@ -13,6 +13,8 @@ enum class CaptureMode { screen, area, window };
 namespace Capture {
 void run(CaptureMode mode, int delaySeconds, std::function<void(QImage)> done);
 bool busy();
+// Opens the grabber's connection ahead of time, so the first capture is as quick as the others.
+void warmUp();
 } // namespace Capture
 
 } // namespace Quilmo
