@@ -1,5 +1,6 @@
 #pragma once
 
+#include "capture/AreaPainting.h"
 #include "capture/AreaSelector.h"
 #include "capture/CaptureOverlay.h"
 
@@ -33,8 +34,7 @@ protected:
 private:
     // What a change of the selection repaints: the hole, its border and its label.
     QRect damage() const;
-    void paintHint(QPainter& painter) const;
-    void paintSelection(QPainter& painter) const;
+    AreaScene scene() const;
 
     std::optional<QString> hint_;
     Finish finish_;

@@ -21,6 +21,7 @@ public:
     const Platform::ScreenInfo& screen() const { return screen_; }
     void setBackdrop(QImage still);
     bool hasBackdrop() const { return !backdrop_.isNull(); }
+    const QImage& backdrop() const { return backdrop_; }
 
     void showOverScreen();
     // Raise, activate and take the keyboard, so Escape reaches us whatever had the focus.
