@@ -7,6 +7,7 @@
     <message><source>nenhuma tela encontrada</source><translation>no screen was found</translation></message>
     <message><source>a janela foi fechada</source><translation>the window was closed</translation></message>
     <message><source>a tela da área não foi encontrada</source><translation>the area’s screen was not found</translation></message>
+    <message><source>a captura não respondeu</source><translation>the capture did not answer</translation></message>
     <message><source>a imagem não veio</source><translation>no image came back</translation></message>
     <message><source>não há tela para capturar</source><translation>there is no screen to capture</translation></message>
     <message><source>o servidor gráfico recusou a captura</source><translation>the display server refused the capture</translation></message>

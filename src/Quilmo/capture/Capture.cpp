@@ -49,9 +49,33 @@ void end()
     keptContents.reset();
 }
 
+Screenshot::Done answer(std::function<void(QImage)> done);
+
 // The grab's answer: the image goes on with the shutter sound, nothing ends quietly, a failure
-// is explained.
+// is explained. A grab that does not answer in time counts as failed, so a stuck display server
+// cannot keep every later capture refused; its late answer is dropped.
 Screenshot::Done deliver(std::function<void(QImage)> done)
+{
+    auto answered = std::make_shared<bool>(false);
+    auto handle = std::make_shared<Screenshot::Done>(answer(std::move(done)));
+    const int limit = services().grabTimeoutMilliseconds;
+    if (limit > 0)
+        QTimer::singleShot(limit, qApp, [answered, handle] {
+            if (*answered)
+                return;
+            *answered = true;
+            (*handle)({std::nullopt, QuilmoCore::RecorderError::failed(tx("a captura não respondeu"))});
+        });
+    return [answered, handle](ShotResult result) {
+        if (*answered)
+            return;
+        *answered = true;
+        (*handle)(std::move(result));
+    };
+}
+
+// What an answered grab leads to.
+Screenshot::Done answer(std::function<void(QImage)> done)
 {
     return [done = std::move(done)](ShotResult result) {
         CaptureServices& s = services();
@@ -206,6 +230,7 @@ void setServices(CaptureServices replacement)
     LUMZO_TAKE(keepWindowContents)
 #undef LUMZO_TAKE
     s.settleMilliseconds = replacement.settleMilliseconds;
+    s.grabTimeoutMilliseconds = replacement.grabTimeoutMilliseconds;
     services() = std::move(s);
 }
 

@@ -34,6 +34,8 @@ struct CaptureServices {
     std::function<std::shared_ptr<void>()> keepWindowContents;
     // Between the overlays going away and the grab: the windows they covered repaint.
     int settleMilliseconds = 0;
+    // A grab that has not answered by then has failed; 0 waits for ever.
+    int grabTimeoutMilliseconds = 10000;
 
     static CaptureServices desktop();
 };

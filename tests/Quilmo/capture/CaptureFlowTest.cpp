@@ -31,6 +31,7 @@ struct FakeDesk {
     int released = 0;
 
     std::vector<Platform::ScreenInfo> screens;
+    CaptureServices services;
 
     FakeDesk()
     {
@@ -94,6 +95,7 @@ struct FakeDesk {
             });
         };
         s.settleMilliseconds = 0;
+        services = s;
         Capture::setServices(std::move(s));
     }
     ~FakeDesk() { Capture::resetServices(); }
@@ -212,6 +214,24 @@ TEST(CaptureFlow, AFailureIsExplainedWithTheErrorMessageAndFocusGoesBackAfterIt)
               RecorderError::failed(QStringLiteral("nenhuma tela encontrada")).message());
     const std::vector<std::string> expected = {"permission", "grab display", "beep", "alert", "focus"};
     EXPECT_EQ(desk.log, expected);
+    EXPECT_FALSE(Capture::busy());
+}
+
+TEST(CaptureFlow, AGrabThatNeverAnswersFailsInsteadOfBlockingEveryLaterCapture)
+{
+    FakeDesk desk;
+    CaptureServices quick = desk.services;
+    quick.grabTimeoutMilliseconds = 50;
+    Capture::setServices(quick);
+    Delivered delivered;
+    Capture::run(CaptureMode::screen, 0, delivered.callback());
+    ASSERT_TRUE(QTest::qWaitFor([] { return !Capture::busy(); }, 2000));
+    EXPECT_EQ(desk.log, (std::vector<std::string>{"permission", "grab display", "beep", "alert", "focus"}));
+    EXPECT_EQ(desk.lastAlert.informativeText,
+              RecorderError::failed(QString::fromUtf8("a captura não respondeu")).message());
+    // The late answer changes nothing.
+    desk.answerGrab({picture(4, 4), std::nullopt});
+    EXPECT_EQ(delivered.count, 0);
     EXPECT_FALSE(Capture::busy());
 }
 
