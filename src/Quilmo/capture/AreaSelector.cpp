@@ -20,6 +20,7 @@ struct Session {
     std::optional<QString> hint;
     Done done;
     std::unique_ptr<QObject> screenWatch; // ends the selection when the screens change
+    std::shared_ptr<void> kept;           // window contents, while the overlays are up
     quint64 serial = 0;
 };
 
@@ -35,6 +36,7 @@ void finish(std::optional<AreaSelection> result)
     Done done = std::move(s.done);
     s.done = nullptr;
     s.screenWatch.reset();
+    OverlayStage::releaseLater(std::move(s.kept));
     for (const auto& w : s.windows)
         if (w) {
             w->leave();
@@ -74,6 +76,7 @@ void select(std::optional<QString> hint, std::function<void(std::optional<AreaSe
     s.windows = windows;
 
     // A screen that comes, goes or moves makes every overlay's geometry wrong.
+    s.kept = OverlayStage::keepWindowContents();
     s.screenWatch = std::make_unique<QObject>();
     const auto cancelled = [serial] {
         if (session().serial == serial && session().done)

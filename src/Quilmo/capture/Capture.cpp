@@ -194,13 +194,7 @@ CaptureServices CaptureServices::desktop()
         return alerts.run(spec);
     };
     s.returnFocus = [] { QuilmoCore::Foco::devolverSePresente(); };
-    s.keepWindowContents = []() -> std::shared_ptr<void> {
-        // A compositing manager keeps every window's pixels already; redirecting them a second
-        // time would have the server blend translucent overlays onto the manager's picture.
-        if (OverlayStage::compositing())
-            return nullptr;
-        return std::make_shared<Platform::KeptWindowContents>(Platform::StillGrabber::keepWindowContents());
-    };
+    s.keepWindowContents = [] { return OverlayStage::keepWindowContents(); };
     // The grabber itself waits until the overlays are really off the screen.
     s.settleMilliseconds = 0;
     return s;

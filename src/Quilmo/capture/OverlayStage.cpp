@@ -1,6 +1,7 @@
 #include "capture/OverlayStage.h"
 
 #include "capture/ShotSource.h"
+#include "grab/StillGrabber.h"
 #include "x11/Compositor.h"
 
 #include <QDateTime>
@@ -75,6 +76,21 @@ void present(const OverlayList& overlays)
     }
     if (*remaining == 0)
         showAll(overlays);
+}
+
+std::shared_ptr<void> keepWindowContents()
+{
+    // A compositing manager keeps every window's pixels already; redirecting them a second time
+    // would have the server blend translucent overlays onto the manager's picture.
+    if (QGuiApplication::platformName() != QLatin1String("xcb") || compositing())
+        return nullptr;
+    return std::make_shared<Platform::KeptWindowContents>(Platform::StillGrabber::keepWindowContents());
+}
+
+void releaseLater(std::shared_ptr<void> kept)
+{
+    if (kept)
+        QTimer::singleShot(0, qApp, [kept = std::move(kept)]() mutable { kept.reset(); });
 }
 
 namespace {

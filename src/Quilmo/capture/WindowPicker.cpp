@@ -24,6 +24,7 @@ struct Session {
     std::optional<Highlight> highlighted;
     Done done;
     std::unique_ptr<QObject> screenWatch;
+    std::shared_ptr<void> kept; // window contents, while the overlays are up
     std::function<WindowList()> source;
 };
 
@@ -53,6 +54,7 @@ void finish(std::optional<std::uint32_t> id)
     Done done = std::move(s.done);
     s.done = nullptr;
     s.screenWatch.reset();
+    OverlayStage::releaseLater(std::move(s.kept));
     for (const auto& o : s.overlays)
         if (o) {
             o->leave();
@@ -85,6 +87,7 @@ void pick(std::function<void(std::optional<std::uint32_t>)> done)
     for (const Platform::ScreenInfo& screen : Platform::Screens::list())
         s.overlays.emplace_back(new PickerOverlay(screen, translucent));
 
+    s.kept = OverlayStage::keepWindowContents();
     s.screenWatch = std::make_unique<QObject>();
     const auto cancelled = [] { cancel(); };
     QObject::connect(qGuiApp, &QGuiApplication::screenAdded, s.screenWatch.get(), cancelled);
