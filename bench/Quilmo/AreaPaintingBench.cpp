@@ -20,7 +20,8 @@ void paintOverlay(benchmark::State& state, bool wholeFrame)
     scene.backdrop = &still;
     scene.selection = QRectF(w / 4.0, h / 4.0, w / 3.0, h / 3.0);
     scene.sizeLabel = QString::fromUtf8("640 × 360");
-    const QRectF step = scene.selection->united(Quilmo::sizeLabelBox(*scene.selection, scene.sizeLabel)).adjusted(-2, -2, 2, 2);
+    const QRectF step =
+        scene.selection->united(Quilmo::sizeLabelBox(*scene.selection, scene.sizeLabel)).adjusted(-2, -2, 2, 2);
     for (auto _ : state) {
         QPainter painter(&target);
         Quilmo::paintArea(painter, wholeFrame ? QRectF(0, 0, w, h) : step, scene);
@@ -31,8 +32,14 @@ void paintOverlay(benchmark::State& state, bool wholeFrame)
         state.SetBytesProcessed(state.iterations() * qint64(w) * h * 4);
 }
 
-void BM_AreaOverlayWholeFrame(benchmark::State& state) { paintOverlay(state, true); }
-void BM_AreaOverlayDragStep(benchmark::State& state) { paintOverlay(state, false); }
+void BM_AreaOverlayWholeFrame(benchmark::State& state)
+{
+    paintOverlay(state, true);
+}
+void BM_AreaOverlayDragStep(benchmark::State& state)
+{
+    paintOverlay(state, false);
+}
 
 } // namespace
 

@@ -62,11 +62,10 @@ struct ShutterSound::Worker {
             }
             if (!context)
                 continue;
-            const int rc = file.isEmpty()
-                               ? ca_context_play(context.get(), 0, CA_PROP_EVENT_ID, "screen-capture",
-                                                 CA_PROP_EVENT_DESCRIPTION, "Screenshot taken", nullptr)
-                               : ca_context_play(context.get(), 0, CA_PROP_MEDIA_FILENAME, file.constData(),
-                                                 CA_PROP_EVENT_DESCRIPTION, "Screenshot taken", nullptr);
+            const int rc = file.isEmpty() ? ca_context_play(context.get(), 0, CA_PROP_EVENT_ID, "screen-capture",
+                                                            CA_PROP_EVENT_DESCRIPTION, "Screenshot taken", nullptr)
+                                          : ca_context_play(context.get(), 0, CA_PROP_MEDIA_FILENAME, file.constData(),
+                                                            CA_PROP_EVENT_DESCRIPTION, "Screenshot taken", nullptr);
             if (rc < 0)
                 qCDebug(Log::capture, "shutter: not played (%s)", ca_strerror(rc));
         }

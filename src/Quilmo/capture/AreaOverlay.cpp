@@ -14,7 +14,8 @@ namespace Quilmo {
 
 using QuilmoCore::Rect;
 
-AreaOverlay::AreaOverlay(const Platform::ScreenInfo& screen, bool translucent, std::optional<QString> hint, Finish finish)
+AreaOverlay::AreaOverlay(const Platform::ScreenInfo& screen, bool translucent, std::optional<QString> hint,
+                         Finish finish)
     : CaptureOverlay(screen, translucent), hint_(std::move(hint)), finish_(std::move(finish))
 {
     setCursor(Qt::CrossCursor);

@@ -14,7 +14,7 @@ struct AreaScene {
     QSizeF view;
     const QImage* backdrop = nullptr; // a still of the screen when there is no compositor
     bool translucent = false;
-    std::optional<QString> hint;    // shown until a drag starts on this screen
+    std::optional<QString> hint;     // shown until a drag starts on this screen
     std::optional<QRectF> selection; // the rectangle being dragged
     QString sizeLabel;
 };

@@ -48,7 +48,10 @@ void finish(std::optional<AreaSelection> result)
         done(std::move(result));
 }
 
-OverlayList currentWindows() { return session().windows; }
+OverlayList currentWindows()
+{
+    return session().windows;
+}
 
 } // namespace
 
@@ -95,9 +98,15 @@ void select(std::optional<QString> hint, std::function<void(std::optional<AreaSe
     manterTeclado();
 }
 
-void manterTeclado() { OverlayStage::keepKeyboard(&currentWindows); }
+void manterTeclado()
+{
+    OverlayStage::keepKeyboard(&currentWindows);
+}
 
-bool running() { return static_cast<bool>(session().done); }
+bool running()
+{
+    return static_cast<bool>(session().done);
+}
 
 void cancel()
 {

@@ -1,14 +1,14 @@
 #include "capture/Capture.h"
 
-#include "capture/CaptureServices.h"
 #include "capture/CapturePixels.h"
+#include "capture/CaptureServices.h"
 #include "capture/OverlayStage.h"
 #include "capture/Permission.h"
 #include "capture/WindowPicker.h"
 #include "common/Foco.h"
+#include "common/Texts.h"
 #include "countdown/CountdownView.h"
 #include "grab/StillGrabber.h"
-#include "common/Texts.h"
 #include "log/Log.h"
 #include "settings/Preferences.h"
 #include "sound/ShutterSound.h"
@@ -39,7 +39,8 @@ CaptureServices& services()
 // Made on the first successful grab and kept for the life of the process.
 void playShutter()
 {
-    static Platform::ShutterSound sound(Platform::Preferences::standard().value(QString::fromLatin1(kShutterFileKey)).toString());
+    static Platform::ShutterSound sound(
+        Platform::Preferences::standard().value(QString::fromLatin1(kShutterFileKey)).toString());
     sound.play();
 }
 
@@ -152,7 +153,8 @@ void runWindow(std::function<void(QImage)> done)
             end();
             return;
         }
-        afterSettle([id = *id, done = std::move(done)]() mutable { services().grabWindow(id, deliver(std::move(done))); });
+        afterSettle(
+            [id = *id, done = std::move(done)]() mutable { services().grabWindow(id, deliver(std::move(done))); });
     });
 }
 
@@ -162,7 +164,9 @@ void runScreen(int delay, std::function<void(QImage)> done)
     const std::vector<Platform::ScreenInfo> screens = s.screens();
     const Platform::ScreenInfo* screen = CapturePixels::screenForPointer(screens, s.pointer());
     const std::uint32_t displayId = screen ? screen->displayId : 0;
-    auto grab = [displayId, done = std::move(done)]() mutable { services().grabDisplay(displayId, deliver(std::move(done))); };
+    auto grab = [displayId, done = std::move(done)]() mutable {
+        services().grabDisplay(displayId, deliver(std::move(done)));
+    };
     if (delay > 0 && screen)
         countdownThen(delay, *screen, std::move(grab));
     else
@@ -228,7 +232,10 @@ void setServices(CaptureServices replacement)
     services() = std::move(s);
 }
 
-void resetServices() { services() = CaptureServices::desktop(); }
+void resetServices()
+{
+    services() = CaptureServices::desktop();
+}
 
 void run(CaptureMode mode, int delaySeconds, std::function<void(QImage)> done)
 {
@@ -253,7 +260,10 @@ void run(CaptureMode mode, int delaySeconds, std::function<void(QImage)> done)
     }
 }
 
-bool busy() { return busyFlag; }
+bool busy()
+{
+    return busyFlag;
+}
 
 void warmUp()
 {

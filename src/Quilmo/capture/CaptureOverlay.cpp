@@ -11,8 +11,7 @@ namespace Quilmo {
 CaptureOverlay::CaptureOverlay(const Platform::ScreenInfo& screen, bool translucent)
     : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
                            Qt::X11BypassWindowManagerHint | Qt::NoDropShadowWindowHint),
-      screen_(screen),
-      translucent_(translucent)
+      screen_(screen), translucent_(translucent)
 {
     setAttribute(Qt::WA_DeleteOnClose, false);
     setAttribute(Qt::WA_QuitOnClose, false);
@@ -26,7 +25,10 @@ CaptureOverlay::CaptureOverlay(const Platform::ScreenInfo& screen, bool transluc
     setGeometry(screen_.qtGeometry);
 }
 
-CaptureOverlay::~CaptureOverlay() { releaseKeyboard(); }
+CaptureOverlay::~CaptureOverlay()
+{
+    releaseKeyboard();
+}
 
 void CaptureOverlay::setBackdrop(QImage still)
 {

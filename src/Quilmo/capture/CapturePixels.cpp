@@ -44,7 +44,8 @@ std::optional<Rect> areaSource(const Platform::ScreenInfo& screen, const Rect& a
     // The same computation as an area recording's, so both cut and flip an area alike.
     QuilmoCore::RecordingOptions options;
     options.target = QuilmoCore::Target::Area{};
-    const auto settings = QuilmoCore::RecordingSettings::make(options, QuilmoCore::ScreenGeometry{screen.frame, screen.scale}, area);
+    const auto settings =
+        QuilmoCore::RecordingSettings::make(options, QuilmoCore::ScreenGeometry{screen.frame, screen.scale}, area);
     if (!settings || !settings->sourceRect)
         return std::nullopt;
     return settings->sourceRect;

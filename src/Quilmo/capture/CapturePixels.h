@@ -28,6 +28,7 @@ std::optional<QuilmoCore::Rect> areaSource(const Platform::ScreenInfo& screen, c
 
 // The screen a whole-screen capture takes: the first that holds the pointer (half-open), else
 // the main screen (the first of the list), else none.
-const Platform::ScreenInfo* screenForPointer(const std::vector<Platform::ScreenInfo>& screens, QuilmoCore::Point pointer);
+const Platform::ScreenInfo* screenForPointer(const std::vector<Platform::ScreenInfo>& screens,
+                                             QuilmoCore::Point pointer);
 
 } // namespace Quilmo::CapturePixels

@@ -22,7 +22,8 @@ bool compositing()
 CaptureOverlay* keyOverlay(const OverlayList& overlays)
 {
     const std::vector<Platform::ScreenInfo> screens = Platform::Screens::list();
-    const Platform::ScreenInfo* under = Platform::Screens::screenContaining(screens, Platform::Screens::pointerLocation());
+    const Platform::ScreenInfo* under =
+        Platform::Screens::screenContaining(screens, Platform::Screens::pointerLocation());
     CaptureOverlay* first = nullptr;
     for (const auto& overlay : overlays) {
         if (!overlay)

@@ -31,7 +31,10 @@ std::vector<std::uint32_t> OwnWindowsHidden::ids() const
     return list;
 }
 
-OwnWindowsHidden::~OwnWindowsHidden() { restore(); }
+OwnWindowsHidden::~OwnWindowsHidden()
+{
+    restore();
+}
 
 void OwnWindowsHidden::restore()
 {

@@ -2,11 +2,11 @@
 
 #include "common/Texts.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QProcess>
 #include <QWidget>
-#include <QApplication>
 
 namespace Quilmo::Permission {
 
@@ -37,7 +37,7 @@ public:
     {
         const QString image = qEnvironmentVariable("APPIMAGE");
         return image.endsWith(QLatin1String(".AppImage"), Qt::CaseInsensitive) && QFileInfo(image).isFile() ? image
-                                                                                                           : QString();
+                                                                                                            : QString();
     }
     bool confirmExit() override { return exitConfirmation ? exitConfirmation() : true; }
     bool startDetached(const QString& program, const QStringList& arguments) override
@@ -64,7 +64,10 @@ Desk& desk()
 
 } // namespace
 
-void setDesk(Desk* d) { installed = d; }
+void setDesk(Desk* d)
+{
+    installed = d;
+}
 
 void setExitPath(std::function<bool()> confirmExit, std::function<void()> quit)
 {
@@ -72,7 +75,10 @@ void setExitPath(std::function<bool()> confirmExit, std::function<void()> quit)
     quitPath = std::move(quit);
 }
 
-bool granted() { return desk().granted(); }
+bool granted()
+{
+    return desk().granted();
+}
 
 QStringList relaunchArguments(qint64 pid, const QString& bundlePath)
 {
@@ -102,10 +108,10 @@ bool ensure()
     const bool canRestart = !d.bundlePath().isEmpty();
     Platform::AlertSpec spec;
     spec.message = tx("Falta liberar a Gravação de Tela");
-    spec.informativeText =
-        tx("1. Clique em Abrir Ajustes e ligue o Lumzo em Gravação de Tela.\n"
-           "2. Volte aqui e clique em Reabrir o Lumzo. O Mac só aplica a permissão depois que o app reinicia.\n\n"
-           "Se o Lumzo já aparece ligado e mesmo assim não funciona, remova ele da lista com o botão − e tente de novo.");
+    spec.informativeText = tx(
+        "1. Clique em Abrir Ajustes e ligue o Lumzo em Gravação de Tela.\n"
+        "2. Volte aqui e clique em Reabrir o Lumzo. O Mac só aplica a permissão depois que o app reinicia.\n\n"
+        "Se o Lumzo já aparece ligado e mesmo assim não funciona, remova ele da lista com o botão − e tente de novo.");
     spec.buttons << tx("Abrir Ajustes");
     if (canRestart)
         spec.buttons << tx("Reabrir o Lumzo");

@@ -42,7 +42,10 @@ void PickerOverlay::paintEvent(QPaintEvent* event)
     painter.strokePath(path, QPen(accent, 3));
 }
 
-void PickerOverlay::mouseMoveEvent(QMouseEvent* event) { WindowPicker::update(globalPoint(event->globalPosition())); }
+void PickerOverlay::mouseMoveEvent(QMouseEvent* event)
+{
+    WindowPicker::update(globalPoint(event->globalPosition()));
+}
 
 void PickerOverlay::mousePressEvent(QMouseEvent* event)
 {

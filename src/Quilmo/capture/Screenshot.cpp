@@ -76,7 +76,8 @@ void window(std::uint32_t windowId, Done done)
         ShotResult result = resultOf(std::move(outcome), tx("a janela foi fechada"));
         // Never under two pixels a side, as for every still.
         if (result.image && (result.image->width() < 2 || result.image->height() < 2))
-            result.image = result.image->scaled(std::max(2, result.image->width()), std::max(2, result.image->height()));
+            result.image =
+                result.image->scaled(std::max(2, result.image->width()), std::max(2, result.image->height()));
         done(std::move(result));
     });
 }

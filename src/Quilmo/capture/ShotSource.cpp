@@ -47,9 +47,8 @@ public:
 
     void grabWindow(std::uint32_t windowId, Done done) override
     {
-        Platform::StillGrabber::grabWindow(windowId, qApp, [done = std::move(done)](Platform::GrabOutcome o) {
-            done(fromPlatform(std::move(o)));
-        });
+        Platform::StillGrabber::grabWindow(
+            windowId, qApp, [done = std::move(done)](Platform::GrabOutcome o) { done(fromPlatform(std::move(o))); });
     }
 };
 
@@ -63,6 +62,9 @@ ShotSource& shotSource()
     return installed ? *installed : display;
 }
 
-void setShotSource(ShotSource* source) { installed = source; }
+void setShotSource(ShotSource* source)
+{
+    installed = source;
+}
 
 } // namespace Quilmo

@@ -66,7 +66,10 @@ void finish(std::optional<std::uint32_t> id)
         done(id);
 }
 
-OverlayList currentOverlays() { return session().overlays; }
+OverlayList currentOverlays()
+{
+    return session().overlays;
+}
 
 } // namespace
 
@@ -133,11 +136,20 @@ void finishWithHighlight()
     finish(h ? std::optional<std::uint32_t>(h->id) : std::nullopt);
 }
 
-std::optional<Highlight> highlighted() { return session().highlighted; }
+std::optional<Highlight> highlighted()
+{
+    return session().highlighted;
+}
 
-void manterTeclado() { OverlayStage::keepKeyboard(&currentOverlays); }
+void manterTeclado()
+{
+    OverlayStage::keepKeyboard(&currentOverlays);
+}
 
-bool running() { return static_cast<bool>(session().done); }
+bool running()
+{
+    return static_cast<bool>(session().done);
+}
 
 void cancel()
 {
@@ -154,6 +166,9 @@ std::vector<PickerOverlay*> overlays()
     return list;
 }
 
-void setWindowSource(std::function<WindowList()> source) { session().source = std::move(source); }
+void setWindowSource(std::function<WindowList()> source)
+{
+    session().source = std::move(source);
+}
 
 } // namespace Quilmo::WindowPicker

@@ -7,8 +7,8 @@
 #include <gtest/gtest.h>
 
 using namespace Quilmo;
-using QuilmoCore::Rect;
 using QuilmoCore::RecorderError;
+using QuilmoCore::Rect;
 
 namespace {
 
@@ -157,24 +157,30 @@ TEST(CaptureFlow, EveryEndingLeavesTheNextCaptureFree)
     const Case cases[] = {
         {"area cancelled", CaptureMode::area, [](FakeDesk& d) { d.pendingArea(std::nullopt); }, 0, {}},
         {"window cancelled", CaptureMode::window, [](FakeDesk& d) { d.pendingWindow(std::nullopt); }, 0, {}},
-        {"area too small", CaptureMode::area,
+        {"area too small",
+         CaptureMode::area,
          [](FakeDesk& d) {
              d.pendingArea(AreaSelection{d.screens[0], Rect(0, 0, 15, 200)});
              d.answerGrab({std::nullopt, std::nullopt});
          },
-         0, {"grab area"}},
-        {"window closed", CaptureMode::window,
+         0,
+         {"grab area"}},
+        {"window closed",
+         CaptureMode::window,
          [](FakeDesk& d) {
              d.pendingWindow(7u);
              d.answerGrab({std::nullopt, RecorderError::failed(QStringLiteral("a janela foi fechada"))});
          },
-         0, {"grab window", "beep", "alert", "focus"}},
-        {"window taken", CaptureMode::window,
+         0,
+         {"grab window", "beep", "alert", "focus"}},
+        {"window taken",
+         CaptureMode::window,
          [](FakeDesk& d) {
              d.pendingWindow(7u);
              d.answerGrab({picture(30, 20), std::nullopt});
          },
-         1, {"grab window", "shutter"}},
+         1,
+         {"grab window", "shutter"}},
     };
     for (const Case& c : cases) {
         FakeDesk desk;

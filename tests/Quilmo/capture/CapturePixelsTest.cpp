@@ -28,9 +28,9 @@ TEST(CapturePixels, SideTruncatesAndNeverGoesUnderTwo)
         int pixels;
     };
     const Case cases[] = {
-        {1, 1, 2},         {2, 1, 2},          {2.99, 1, 2},     {3, 1, 3},       {801, 1, 801},
-        {300, 2, 600},     {101.7, 2, 203},    {50.2, 2, 100},   {1440, 2, 2880}, {100.9, 1, 100},
-        {0, 2, 2},         {-5, 1, 2},         {std::nan(""), 1, 2}, {1e300, 2, 2},
+        {1, 1, 2},     {2, 1, 2},       {2.99, 1, 2},         {3, 1, 3},       {801, 1, 801},
+        {300, 2, 600}, {101.7, 2, 203}, {50.2, 2, 100},       {1440, 2, 2880}, {100.9, 1, 100},
+        {0, 2, 2},     {-5, 1, 2},      {std::nan(""), 1, 2}, {1e300, 2, 2},
     };
     for (const Case& c : cases)
         EXPECT_EQ(CapturePixels::side(c.points, c.scale), c.pixels) << c.points << " pt at " << c.scale;

@@ -68,7 +68,8 @@ TEST_F(Overlays, ADragAnswersOnceWithTheScreenAndTheRectangleWhicheverWayItGoes)
     struct Case {
         Point from, to;
     };
-    const Case cases[] = {{{100, h - 100}, {400, h - 300}}, {{400, h - 300}, {100, h - 100}}, {{400, h - 100}, {100, h - 300}}};
+    const Case cases[] = {
+        {{100, h - 100}, {400, h - 300}}, {{400, h - 300}, {100, h - 100}}, {{400, h - 100}, {100, h - 300}}};
     for (const Case& c : cases) {
         Answers answers;
         AreaSelector::select(std::nullopt, answers.callback());
@@ -172,8 +173,8 @@ TEST_F(Overlays, ThePickerChoosesTheFrontOrdinaryWindowOfAnotherProgram)
         Point topLeft;
         std::optional<std::uint32_t> id;
     };
-    const Case cases[] = {{{10, 10}, 4u}, {{120, 120}, 3u}, {{60, 60}, 4u}, {{399, 150}, 3u}, {{400, 150}, 4u},
-                          {{750, 550}, std::nullopt}};
+    const Case cases[] = {{{10, 10}, 4u},   {{120, 120}, 3u}, {{60, 60}, 4u},
+                          {{399, 150}, 3u}, {{400, 150}, 4u}, {{750, 550}, std::nullopt}};
     for (const Case& c : cases) {
         QTest::mouseMove(overlay, at(overlay, {c.topLeft.x, h - c.topLeft.y}));
         const auto hl = WindowPicker::highlighted();

@@ -81,9 +81,10 @@ TEST(Permission, TheDeniedAlertOffersARestartOnlyForAPackagedProgram)
         EXPECT_EQ(desk.log, (std::vector<std::string>{"activate", "alert"}));
         EXPECT_EQ(desk.shown.message, QString::fromUtf8("Falta liberar a Gravação de Tela"));
         EXPECT_EQ(desk.shown.informativeText, text);
-        const QStringList buttons = packaged ? QStringList{QStringLiteral("Abrir Ajustes"), QStringLiteral("Reabrir o Lumzo"),
-                                                           QString::fromUtf8("Agora não")}
-                                             : QStringList{QStringLiteral("Abrir Ajustes"), QString::fromUtf8("Agora não")};
+        const QStringList buttons = packaged
+                                        ? QStringList{QStringLiteral("Abrir Ajustes"),
+                                                      QStringLiteral("Reabrir o Lumzo"), QString::fromUtf8("Agora não")}
+                                        : QStringList{QStringLiteral("Abrir Ajustes"), QString::fromUtf8("Agora não")};
         EXPECT_EQ(desk.shown.buttons, buttons);
     }
 }

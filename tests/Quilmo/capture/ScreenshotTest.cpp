@@ -102,7 +102,8 @@ TEST(Screenshot, AnAreaOnAScreenThatIsGoneIsAFailure)
     unplugged.displayId ^= 0x5a5a5a5au;
     const ShotResult r = await([&](auto done) { Screenshot::area(unplugged, Rect(10, 10, 100, 100), done); });
     ASSERT_TRUE(r.error);
-    EXPECT_EQ(r.error->message(), QuilmoCore::RecorderError::failed(QString::fromUtf8("a tela da área não foi encontrada")).message());
+    EXPECT_EQ(r.error->message(),
+              QuilmoCore::RecorderError::failed(QString::fromUtf8("a tela da área não foi encontrada")).message());
 }
 
 TEST(Screenshot, WindowGrabsReportAClosedWindowAndKeepTwoPixelsASide)
