@@ -17,7 +17,12 @@ public:
         const QString xvfb = QStandardPaths::findExecutable("Xvfb");
         if (xvfb.isEmpty())
             return;
-        QStringList args{"-displayfd", "1", "-nolisten", "tcp", "-screen", "0",
+        QStringList args{"-displayfd",
+                         "1",
+                         "-nolisten",
+                         "tcp",
+                         "-screen",
+                         "0",
                          QString("%1x%2x%3").arg(size.width()).arg(size.height()).arg(depth)};
         args += extra;
         process_.setProgram(xvfb);

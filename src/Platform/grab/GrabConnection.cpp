@@ -11,9 +11,15 @@
 #include <sys/shm.h>
 
 #include <QImage>
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstring>
 #include <thread>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace Platform {
 
@@ -27,14 +33,30 @@ struct FreeError {
 };
 using Error = std::unique_ptr<xcb_generic_error_t, FreeError>;
 
+// The pad byte of depth 24 is undefined; RGB32 wants it opaque. Copy and set it in one pass.
+void copyOpaque(std::uint32_t* dst, const std::uint32_t* src, int n)
+{
+    int x = 0;
+#if defined(__SSE2__)
+    const __m128i opaque = _mm_set1_epi32(static_cast<int>(0xff000000u));
+    for (; x + 4 <= n; x += 4) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + x));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + x), _mm_or_si128(v, opaque));
+    }
+#endif
+    for (; x < n; ++x)
+        dst[x] = src[x] | 0xff000000u;
+}
+
 // A client that was just redirected repaints what was covered; give it this long.
 constexpr auto kRepaintGrace = std::chrono::milliseconds(50);
 
-// A System V segment attached both here and in the server. It is marked for removal as soon as
-// the server holds it, so a crash cannot leak it.
+// A System V segment attached both here and in the server; an image handed out may live on it.
+// It is marked for removal as soon as the server holds it, so a crash cannot leak it. The memory
+// stays mapped while any image uses it, even after the connection has closed.
 class SharedSegment {
 public:
-    SharedSegment(xcb_connection_t* c, std::size_t size) : c_(c), size_(size)
+    SharedSegment(xcb_connection_t* c, std::size_t size) : size_(size)
     {
         id_ = shmget(IPC_PRIVATE, size, IPC_CREAT | 0600);
         if (id_ < 0)
@@ -53,26 +75,46 @@ public:
     }
     ~SharedSegment()
     {
-        if (seg_)
-            xcb_shm_detach(c_, seg_);
         if (addr_)
             shmdt(addr_);
     }
     SharedSegment(const SharedSegment&) = delete;
     SharedSegment& operator=(const SharedSegment&) = delete;
 
+    // The server's side; the connection must still be open.
+    void detachFromServer(xcb_connection_t* c)
+    {
+        if (seg_)
+            xcb_shm_detach(c, seg_);
+        seg_ = 0;
+    }
+
     bool valid() const { return seg_ != 0; }
     std::size_t size() const { return size_; }
     xcb_shm_seg_t id() const { return seg_; }
-    const std::uint8_t* data() const { return static_cast<const std::uint8_t*>(addr_); }
+    std::uint8_t* data() const { return static_cast<std::uint8_t*>(addr_); }
+    // True from a grab until the last image on this memory is gone (set free from any thread).
+    std::atomic<bool> inUse{false};
 
 private:
-    xcb_connection_t* c_;
     std::size_t size_;
     int id_ = -1;
     void* addr_ = nullptr;
     xcb_shm_seg_t seg_ = 0;
 };
+
+using SegmentRef = std::shared_ptr<SharedSegment>;
+
+void releaseSegment(void* info)
+{
+    auto* ref = static_cast<SegmentRef*>(info);
+    (*ref)->inUse.store(false, std::memory_order_release);
+    delete ref;
+}
+
+// Images live on their segment, so the server writes the pixels straight into the image; a few
+// are kept for images still held elsewhere (the editor's, the recorder's last frame).
+constexpr std::size_t kPooledSegments = 2;
 
 QString errorText(const char* what, const xcb_generic_error_t* e)
 {
@@ -91,7 +133,7 @@ struct GrabConnection::Impl {
     bool keeping = false;
     xcb_atom_t cmSelection = 0;
     WindowProperties::Atoms atoms;
-    std::unique_ptr<SharedSegment> segment; // after conn: detached before the connection closes
+    std::vector<SegmentRef> segments;
 
     xcb_connection_t* c() const { return conn.get(); }
 
@@ -122,13 +164,10 @@ struct GrabConnection::Impl {
             for (int y = 0; y < h; ++y) {
                 const auto* src = reinterpret_cast<const std::uint32_t*>(data + stride * y);
                 auto* dst = reinterpret_cast<std::uint32_t*>(image.scanLine(y));
-                if (alpha) {
+                if (alpha)
                     std::memcpy(dst, src, std::size_t(w) * 4);
-                } else {
-                    // The pad byte is undefined in depth 24; RGB32 wants it opaque.
-                    for (int x = 0; x < w; ++x)
-                        dst[x] = src[x] | 0xff000000u;
-                }
+                else
+                    copyOpaque(dst, src, w);
             }
             return GrabOutcome::success(std::move(image));
         }
@@ -141,16 +180,62 @@ struct GrabConnection::Impl {
         return GrabOutcome::failed(GrabFailure::Refused, QString("pixel format of depth %1 not read").arg(depth));
     }
 
-    bool ensureSegment(std::size_t bytes)
+    // A free segment of at least that size, marked in use; null when all are taken.
+    SegmentRef acquireSegment(std::size_t bytes)
     {
-        if (segment && segment->size() >= bytes)
-            return true;
-        segment.reset();
-        auto fresh = std::make_unique<SharedSegment>(c(), bytes);
-        if (!fresh->valid())
-            return false;
-        segment = std::move(fresh);
-        return true;
+        for (SegmentRef& seg : segments) {
+            if (seg->inUse.load(std::memory_order_acquire))
+                continue;
+            if (seg->size() < bytes) {
+                seg->detachFromServer(c());
+                seg = std::make_shared<SharedSegment>(c(), bytes);
+                if (!seg->valid())
+                    continue;
+            }
+            seg->inUse.store(true, std::memory_order_relaxed);
+            return seg;
+        }
+        // All held elsewhere: one more, kept in the pool only while the pool is small.
+        auto seg = std::make_shared<SharedSegment>(c(), bytes);
+        if (!seg->valid())
+            return nullptr;
+        seg->inUse.store(true, std::memory_order_relaxed);
+        if (segments.size() < kPooledSegments)
+            segments.push_back(seg);
+        return seg;
+    }
+
+    bool pooled(const SegmentRef& seg) const
+    {
+        return std::find(segments.begin(), segments.end(), seg) != segments.end();
+    }
+
+    GrabOutcome readShared(const SegmentRef& seg, xcb_drawable_t drawable, const QRect& r, GrabFailure onError)
+    {
+        xcb_generic_error_t* raw = nullptr;
+        X11::Reply<xcb_shm_get_image_reply_t> reply(xcb_shm_get_image_reply(
+            c(),
+            xcb_shm_get_image(c(), drawable, static_cast<std::int16_t>(r.x()), static_cast<std::int16_t>(r.y()),
+                              static_cast<std::uint16_t>(r.width()), static_cast<std::uint16_t>(r.height()), ~0u,
+                              XCB_IMAGE_FORMAT_Z_PIXMAP, seg->id(), 0),
+            &raw));
+        Error error(raw);
+        if (error || !reply)
+            return GrabOutcome::failed(onError, errorText("shared-memory GetImage", error.get()));
+        const xcb_format_t* f = pixmapFormat(reply->depth);
+        if (f && lsbFirst && f->bits_per_pixel == 32 && (reply->depth == 24 || reply->depth == 32)) {
+            // No copy: the image is the segment. Depth 24 gets its pad byte made opaque in place.
+            const int w = r.width();
+            const int h = r.height();
+            auto* pixels = reinterpret_cast<std::uint32_t*>(seg->data());
+            if (reply->depth == 24)
+                copyOpaque(pixels, pixels, w * h);
+            const QImage::Format format =
+                reply->depth == 32 ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32;
+            return GrabOutcome::success(
+                QImage(seg->data(), w, h, qsizetype(w) * 4, format, releaseSegment, new SegmentRef(seg)));
+        }
+        return toImage(seg->data(), seg->size(), r.width(), r.height(), reply->depth);
     }
 
     GrabOutcome read(xcb_drawable_t drawable, const QRect& r, int depth, GrabFailure onError)
@@ -158,18 +243,17 @@ struct GrabConnection::Impl {
         const xcb_format_t* f = pixmapFormat(depth);
         const int bpp = f ? f->bits_per_pixel : 32;
         const std::size_t bytes = (std::size_t(r.width()) * bpp + 31) / 32 * 4 * std::size_t(r.height());
-        if (shm && ensureSegment(bytes)) {
-            xcb_generic_error_t* raw = nullptr;
-            X11::Reply<xcb_shm_get_image_reply_t> reply(xcb_shm_get_image_reply(
-                c(),
-                xcb_shm_get_image(c(), drawable, static_cast<std::int16_t>(r.x()), static_cast<std::int16_t>(r.y()),
-                                  static_cast<std::uint16_t>(r.width()), static_cast<std::uint16_t>(r.height()),
-                                  ~0u, XCB_IMAGE_FORMAT_Z_PIXMAP, segment->id(), 0),
-                &raw));
-            Error error(raw);
-            if (error || !reply)
-                return GrabOutcome::failed(onError, errorText("shared-memory GetImage", error.get()));
-            return toImage(segment->data(), segment->size(), r.width(), r.height(), reply->depth);
+        if (shm) {
+            if (SegmentRef seg = acquireSegment(bytes)) {
+                GrabOutcome outcome = readShared(seg, drawable, r, onError);
+                // A segment outside the pool is the image's alone: the server lets go of it now.
+                if (!pooled(seg))
+                    seg->detachFromServer(c());
+                // An image on the segment frees it when it goes; otherwise free it now.
+                if (outcome.image.constBits() != seg->data())
+                    seg->inUse.store(false, std::memory_order_release);
+                return outcome;
+            }
         }
         xcb_generic_error_t* raw = nullptr;
         X11::Reply<xcb_get_image_reply_t> reply(xcb_get_image_reply(
@@ -181,8 +265,8 @@ struct GrabConnection::Impl {
         Error error(raw);
         if (error || !reply)
             return GrabOutcome::failed(onError, errorText("GetImage", error.get()));
-        return toImage(xcb_get_image_data(reply.get()), std::size_t(xcb_get_image_data_length(reply.get())),
-                       r.width(), r.height(), reply->depth);
+        return toImage(xcb_get_image_data(reply.get()), std::size_t(xcb_get_image_data_length(reply.get())), r.width(),
+                       r.height(), reply->depth);
     }
 
     void roundTrip() const
@@ -245,19 +329,32 @@ GrabConnection::GrabConnection(const QByteArray& displayName) : d(std::make_uniq
     d->composite = comp && (comp->major_version > 0 || comp->minor_version >= 2);
     d->cmSelection = cm ? cm->atom : 0;
     // A server on another machine cannot see our segment: find out now, not on every grab.
-    if (d->shm && !d->ensureSegment(std::size_t(4) * d->screen->width_in_pixels * d->screen->height_in_pixels))
-        d->shm = false;
+    if (d->shm) {
+        const std::size_t rootBytes = std::size_t(4) * d->screen->width_in_pixels * d->screen->height_in_pixels;
+        if (SegmentRef seg = d->acquireSegment(rootBytes))
+            seg->inUse.store(false, std::memory_order_release);
+        else
+            d->shm = false;
+    }
 }
 
 GrabConnection::~GrabConnection()
 {
     if (d->c() && d->keeping)
         xcb_composite_unredirect_subwindows(d->c(), d->screen->root, XCB_COMPOSITE_REDIRECT_AUTOMATIC);
-    d->segment.reset();
+    if (d->c())
+        for (const SegmentRef& seg : d->segments)
+            seg->detachFromServer(d->c());
 }
 
-bool GrabConnection::connected() const { return d->c() != nullptr; }
-bool GrabConnection::usesSharedMemory() const { return d->shm; }
+bool GrabConnection::connected() const
+{
+    return d->c() != nullptr;
+}
+bool GrabConnection::usesSharedMemory() const
+{
+    return d->shm;
+}
 QSize GrabConnection::rootSize() const
 {
     return d->screen ? QSize(d->screen->width_in_pixels, d->screen->height_in_pixels) : QSize();
@@ -339,15 +436,18 @@ GrabOutcome GrabConnection::grabWindow(std::uint32_t window)
     }
     bool redirected = false;
     if (!d->keeping) {
-        Error error(xcb_request_check(
-            c, xcb_composite_redirect_window_checked(c, *top, XCB_COMPOSITE_REDIRECT_AUTOMATIC)));
+        Error error(
+            xcb_request_check(c, xcb_composite_redirect_window_checked(c, *top, XCB_COMPOSITE_REDIRECT_AUTOMATIC)));
         redirected = !error;
-        std::this_thread::sleep_for(kRepaintGrace);
+        // A compositing manager already keeps the window's pixmap complete.
+        if (!compositorRunning())
+            std::this_thread::sleep_for(kRepaintGrace);
     }
     const xcb_pixmap_t pixmap = xcb_generate_id(c);
     Error named(xcb_request_check(c, xcb_composite_name_window_pixmap_checked(c, *top, pixmap)));
-    GrabOutcome outcome = named ? GrabOutcome::failed(GrabFailure::WindowGone, errorText("NameWindowPixmap", named.get()))
-                                : d->read(pixmap, crop, topGeometry->depth, GrabFailure::WindowGone);
+    GrabOutcome outcome = named
+                              ? GrabOutcome::failed(GrabFailure::WindowGone, errorText("NameWindowPixmap", named.get()))
+                              : d->read(pixmap, crop, topGeometry->depth, GrabFailure::WindowGone);
     if (!named)
         xcb_free_pixmap(c, pixmap);
     if (redirected)
@@ -363,8 +463,8 @@ void GrabConnection::keepWindowContents(bool keep)
         return;
     if (keep) {
         if (d->keepDepth++ == 0) {
-            Error error(xcb_request_check(c, xcb_composite_redirect_subwindows_checked(
-                                                 c, d->screen->root, XCB_COMPOSITE_REDIRECT_AUTOMATIC)));
+            Error error(xcb_request_check(
+                c, xcb_composite_redirect_subwindows_checked(c, d->screen->root, XCB_COMPOSITE_REDIRECT_AUTOMATIC)));
             d->keeping = !error;
         }
     } else if (d->keepDepth > 0 && --d->keepDepth == 0 && d->keeping) {

@@ -68,8 +68,7 @@ GrabThread* grabThread()
     return thread;
 }
 
-template <typename Task>
-void onWorker(Task task)
+template <typename Task> void onWorker(Task task)
 {
     if (GrabThread* t = grabThread())
         QMetaObject::invokeMethod(t->worker(), std::move(task), Qt::QueuedConnection);
@@ -113,7 +112,10 @@ KeptWindowContents::KeptWindowContents() : active_(true)
     });
 }
 
-KeptWindowContents::~KeptWindowContents() { release(); }
+KeptWindowContents::~KeptWindowContents()
+{
+    release();
+}
 
 KeptWindowContents::KeptWindowContents(KeptWindowContents&& other) noexcept : active_(other.active_)
 {
@@ -182,7 +184,10 @@ GrabTicket grabWindow(std::uint32_t window, QObject* receiver, Done done)
     return GrabTicket(cancelled);
 }
 
-KeptWindowContents keepWindowContents() { return KeptWindowContents(); }
+KeptWindowContents keepWindowContents()
+{
+    return KeptWindowContents();
+}
 
 void setDisplayName(const QByteArray& name)
 {

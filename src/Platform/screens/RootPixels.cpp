@@ -18,7 +18,10 @@ double distanceSquared(const QRect& r, QPointF p)
     return dx * dx + dy * dy;
 }
 
-double scaleOf(const ScreenInfo& s) { return s.scale > 0 ? s.scale : 1.0; }
+double scaleOf(const ScreenInfo& s)
+{
+    return s.scale > 0 ? s.scale : 1.0;
+}
 } // namespace
 
 const ScreenInfo* screenForPixel(QPointF p, const std::vector<ScreenInfo>& screens)

@@ -153,13 +153,15 @@ std::vector<DescribedWindow> read(xcb_connection_t* c, xcb_window_t root, const 
         k.attributes = xcb_get_window_attributes(c, w);
         k.geometry = xcb_get_geometry(c, w);
         k.position = xcb_translate_coordinates(c, w, root, 0, 0);
-        k.properties = {ask(c, w, atoms.netFrameExtents, 4),    ask(c, w, atoms.gtkFrameExtents, 4),
-                        ask(c, w, atoms.netWmState, kListUnits), ask(c, w, atoms.netWmDesktop, 1),
+        k.properties = {ask(c, w, atoms.netFrameExtents, 4),          ask(c, w, atoms.gtkFrameExtents, 4),
+                        ask(c, w, atoms.netWmState, kListUnits),      ask(c, w, atoms.netWmDesktop, 1),
                         ask(c, w, atoms.netWmWindowType, kListUnits), ask(c, w, atoms.netWmPid, 1),
-                        ask(c, w, atoms.netWmName, kNameUnits),  ask(c, w, atoms.netWmVisibleName, kNameUnits),
+                        ask(c, w, atoms.netWmName, kNameUnits),       ask(c, w, atoms.netWmVisibleName, kNameUnits),
                         ask(c, w, atoms.wmName, kNameUnits)};
     }
-    xcb_flush(c);
+    // Wait once for a marker behind them all: every reply is then buffered, and reading them
+    // costs no wake-up each.
+    X11::Reply<xcb_get_input_focus_reply_t> marker(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
 
     std::vector<DescribedWindow> out;
     out.reserve(ids.size());
@@ -167,7 +169,8 @@ std::vector<DescribedWindow> read(xcb_connection_t* c, xcb_window_t root, const 
         // Every reply is taken, also of a window already known to be gone, so none is left queued.
         bool vanished = false;
         xcb_generic_error_t* raw = nullptr;
-        X11::Reply<xcb_get_window_attributes_reply_t> attributes(xcb_get_window_attributes_reply(c, k.attributes, &raw));
+        X11::Reply<xcb_get_window_attributes_reply_t> attributes(
+            xcb_get_window_attributes_reply(c, k.attributes, &raw));
         Error e1(raw);
         raw = nullptr;
         X11::Reply<xcb_get_geometry_reply_t> geometry(xcb_get_geometry_reply(c, k.geometry, &raw));
@@ -177,8 +180,8 @@ std::vector<DescribedWindow> read(xcb_connection_t* c, xcb_window_t root, const 
         Error e3(raw);
         WindowFacts f;
         f.id = k.id;
-        Property* const targets[] = {&f.frameExtents, &f.gtkFrameExtents, &f.state,      &f.desktop,  &f.windowType,
-                                   &f.pid,          &f.netName,         &f.visibleName, &f.wmName};
+        Property* const targets[] = {&f.frameExtents, &f.gtkFrameExtents, &f.state,       &f.desktop, &f.windowType,
+                                     &f.pid,          &f.netName,         &f.visibleName, &f.wmName};
         for (std::size_t i = 0; i < k.properties.size(); ++i)
             *targets[i] = takeProperty(c, k.properties[i], vanished);
         if (vanished || e1 || e2 || e3 || !attributes || !geometry || !position || !position->same_screen)

@@ -136,8 +136,7 @@ std::optional<DescribedWindow> describe(const WindowFacts& f, const Atoms& a, st
     if (contains(states, a.netWmStateHidden))
         return std::nullopt;
     const auto desktop = cardinal(f.desktop, a);
-    if (current && desktop && *desktop != kAllDesktops && *desktop != *current &&
-        !contains(states, a.netWmStateSticky))
+    if (current && desktop && *desktop != kAllDesktops && *desktop != *current && !contains(states, a.netWmStateSticky))
         return std::nullopt;
     const auto layer = layerFor(f.windowType, a);
     if (!layer)

@@ -26,11 +26,11 @@ struct Property {
 
 // The atoms the decisions need (values of the connection they were interned on).
 struct Atoms {
-    std::uint32_t cardinal = 6;  // predefined
-    std::uint32_t window = 33;   // predefined
-    std::uint32_t string = 31;   // predefined
-    std::uint32_t atom = 4;      // predefined
-    std::uint32_t wmName = 39;   // predefined
+    std::uint32_t cardinal = 6; // predefined
+    std::uint32_t window = 33;  // predefined
+    std::uint32_t string = 31;  // predefined
+    std::uint32_t atom = 4;     // predefined
+    std::uint32_t wmName = 39;  // predefined
     std::uint32_t utf8String = 0;
     std::uint32_t compoundText = 0;
     std::uint32_t netClientListStacking = 0;
@@ -113,8 +113,8 @@ struct WindowFacts {
 
 struct DescribedWindow {
     std::uint32_t id = 0;
-    QRect frame;             // root pixels
-    std::int32_t pid = 0;    // 0 when unknown
+    QRect frame;          // root pixels
+    std::int32_t pid = 0; // 0 when unknown
     std::ptrdiff_t layer = 0;
     QString name;
     friend bool operator==(const DescribedWindow&, const DescribedWindow&) = default;

@@ -2,8 +2,9 @@
 
 #include "countdown/CountdownWindow.h"
 
+#include <QCoreApplication>
 #include <QPointer>
-#include <algorithm>
+#include <QTimer>
 
 namespace Quilmo::CountdownView {
 
@@ -19,9 +20,16 @@ QPointer<CountdownWindow>& latest()
 
 void run(int seconds, const Platform::ScreenInfo& screen, std::function<void()> done)
 {
+    if (seconds < 1) {
+        // Nothing to count: answer at once, but from the event loop, as a countdown would.
+        QTimer::singleShot(0, qApp, [done = std::move(done)] {
+            if (done)
+                done();
+        });
+        return;
+    }
     // Owned by nobody but itself: it deletes itself once it has answered.
-    auto* window = new CountdownWindow(std::max(seconds, 1), screen, std::move(done));
-    latest() = window;
+    latest() = new CountdownWindow(seconds, screen, std::move(done));
 }
 
 CountdownWindow* window()

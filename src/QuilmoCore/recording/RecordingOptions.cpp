@@ -1,6 +1,6 @@
 #include "recording/RecordingOptions.h"
 
-#include "recording/JsonFields.h"
+#include "recording/StrictJson.h"
 
 #include <QJsonDocument>
 #include <algorithm>
@@ -63,15 +63,15 @@ QByteArray RecordingOptions::toJson() const
 
 std::optional<RecordingOptions> RecordingOptions::fromJson(const QByteArray& json)
 {
-    const std::optional<QJsonObject> object = JsonFields::object(json);
+    const std::optional<QJsonObject> object = StrictJson::object(json);
     if (!object)
         return std::nullopt;
     const std::optional<RecordingTarget> target = RecordingTargetJson::decode(object->value(QLatin1String("target")));
-    const JsonFields::OptionalString microphone = JsonFields::optionalString(*object, "microphoneID");
-    const std::optional<bool> systemAudio = JsonFields::boolean(*object, "systemAudio");
-    const std::optional<bool> showClicks = JsonFields::boolean(*object, "showClicks");
-    const std::optional<bool> showCursor = JsonFields::boolean(*object, "showCursor");
-    const std::optional<qint64> countdown = JsonFields::integer(*object, "countdown");
+    const StrictJson::OptionalString microphone = StrictJson::optionalString(*object, "microphoneID");
+    const std::optional<bool> systemAudio = StrictJson::boolean(*object, "systemAudio");
+    const std::optional<bool> showClicks = StrictJson::boolean(*object, "showClicks");
+    const std::optional<bool> showCursor = StrictJson::boolean(*object, "showCursor");
+    const std::optional<qint64> countdown = StrictJson::integer(*object, "countdown");
     if (!target || !microphone.ok || !systemAudio || !showClicks || !showCursor || !countdown)
         return std::nullopt;
     return RecordingOptions{*target, microphone.value, *systemAudio, *showClicks, *showCursor, *countdown};
@@ -110,12 +110,12 @@ QByteArray AudioOptions::toJson() const
 
 std::optional<AudioOptions> AudioOptions::fromJson(const QByteArray& json)
 {
-    const std::optional<QJsonObject> object = JsonFields::object(json);
+    const std::optional<QJsonObject> object = StrictJson::object(json);
     if (!object)
         return std::nullopt;
-    const JsonFields::OptionalString microphone = JsonFields::optionalString(*object, "microphoneID");
-    const std::optional<bool> systemAudio = JsonFields::boolean(*object, "systemAudio");
-    const std::optional<qint64> countdown = JsonFields::integer(*object, "countdown");
+    const StrictJson::OptionalString microphone = StrictJson::optionalString(*object, "microphoneID");
+    const std::optional<bool> systemAudio = StrictJson::boolean(*object, "systemAudio");
+    const std::optional<qint64> countdown = StrictJson::integer(*object, "countdown");
     if (!microphone.ok || !systemAudio || !countdown)
         return std::nullopt;
     return AudioOptions{microphone.value, *systemAudio, *countdown};

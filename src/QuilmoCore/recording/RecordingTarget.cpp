@@ -1,6 +1,6 @@
 #include "recording/RecordingTarget.h"
 
-#include "recording/JsonFields.h"
+#include "recording/StrictJson.h"
 
 #include <limits>
 #include <string_view>
@@ -24,7 +24,7 @@ QJsonObject withId(std::uint32_t id)
 
 std::optional<std::uint32_t> idOf(const QJsonObject& payload)
 {
-    const std::optional<qint64> n = JsonFields::integer(payload, kPayload);
+    const std::optional<qint64> n = StrictJson::integer(payload, kPayload);
     if (!n || *n < 0 || *n > std::numeric_limits<std::uint32_t>::max())
         return std::nullopt;
     return static_cast<std::uint32_t>(*n);

@@ -13,7 +13,10 @@ std::optional<std::uint32_t> topmost(Point p, const WindowList& windows, std::in
     return std::nullopt;
 }
 
-Point topLeft(Point p, double h) { return {p.x, h - p.y}; }
+Point topLeft(Point p, double h)
+{
+    return {p.x, h - p.y};
+}
 
 Rect appKitRect(const Rect& r, double h)
 {

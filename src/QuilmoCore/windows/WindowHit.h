@@ -18,10 +18,10 @@ namespace QuilmoCore {
 
 // One on-screen window as the window system lists it.
 struct WindowInfo {
-    std::uint32_t id = 0;       // X window number of the client window
-    std::int32_t ownerPID = 0;  // 0 when the owner did not say
-    std::ptrdiff_t layer = 0;   // 0: ordinary application windows; higher: docks, menus, tooltips
-    Rect frame;                 // points, top-left global space, decorations included
+    std::uint32_t id = 0;      // X window number of the client window
+    std::int32_t ownerPID = 0; // 0 when the owner did not say
+    std::ptrdiff_t layer = 0;  // 0: ordinary application windows; higher: docks, menus, tooltips
+    Rect frame;                // points, top-left global space, decorations included
 
     friend bool operator==(const WindowInfo&, const WindowInfo&) = default;
 };

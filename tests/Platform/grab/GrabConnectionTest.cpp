@@ -43,7 +43,8 @@ QImage pattern(QSize size, int seed = 0)
 // A private server, and a second connection that plays the other programs.
 class GrabOnPrivateServer : public ::testing::TestWithParam<bool> {
 protected:
-    GrabOnPrivateServer() : server_(QSize(640, 480), GetParam() ? QStringList{} : QStringList{"-extension", "MIT-SHM"}) {}
+    GrabOnPrivateServer() : server_(QSize(640, 480), GetParam() ? QStringList{} : QStringList{"-extension", "MIT-SHM"})
+    {}
 
     void SetUp() override
     {
@@ -85,7 +86,10 @@ protected:
                             v.data());
         sync();
     }
-    void sync() { X11::Reply<xcb_get_input_focus_reply_t>(xcb_get_input_focus_reply(c(), xcb_get_input_focus(c()), nullptr)); }
+    void sync()
+    {
+        X11::Reply<xcb_get_input_focus_reply_t>(xcb_get_input_focus_reply(c(), xcb_get_input_focus(c()), nullptr));
+    }
 
     PrivateXServer server_;
     std::unique_ptr<xcb_connection_t, Disconnect> conn_;
@@ -197,6 +201,68 @@ TEST(GrabWithoutServer, ReportsNoDisplay)
     EXPECT_FALSE(grabber.connected());
     EXPECT_EQ(grabber.grabRoot(QRect(0, 0, 10, 10)).failure, GrabFailure::NoDisplay);
     EXPECT_EQ(grabber.grabWindow(1).failure, GrabFailure::NoDisplay);
+}
+
+} // namespace
+
+namespace {
+
+// Images live on shared memory; those still held must never be written by a later grab.
+TEST(GrabImagesHeldElsewhere, KeepTheirPixelsWhileLaterGrabsRun)
+{
+    PrivateXServer server(QSize(64, 48));
+    if (!server.running())
+        GTEST_SKIP() << "Xvfb is not installed";
+    GrabConnection grabber(server.display());
+    ASSERT_TRUE(grabber.usesSharedMemory());
+    std::unique_ptr<xcb_connection_t, Disconnect> conn(xcb_connect(server.display().constData(), nullptr));
+    xcb_connection_t* c = conn.get();
+    const xcb_window_t root = X11::rootWindow(c);
+    std::vector<QImage> held;
+    for (std::uint32_t i = 0; i < 6; ++i) {
+        const std::uint32_t colour[] = {0x00101010u * (i + 1)};
+        xcb_change_window_attributes(c, root, XCB_CW_BACK_PIXEL, colour);
+        xcb_clear_area(c, 0, root, 0, 0, 0, 0);
+        X11::Reply<xcb_get_input_focus_reply_t>(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+        const GrabOutcome o = grabber.grabRoot(QRect(0, 0, 64, 48));
+        ASSERT_TRUE(o.ok());
+        held.push_back(o.image);
+        // Dropped at once: its memory may be used again.
+        grabber.grabRoot(QRect(0, 0, 64, 48));
+    }
+    for (std::uint32_t i = 0; i < held.size(); ++i) {
+        const std::uint32_t v = 0x10 * (i + 1);
+        EXPECT_EQ(held[i].pixel(63, 47), qRgb(v, v, v)) << "image " << i;
+    }
+}
+
+} // namespace
+
+namespace {
+
+// Without XComposite only the screen can be read: a window capture gives what is on screen.
+TEST(GrabWithoutComposite, WindowCaptureFallsBackToTheScreen)
+{
+    PrivateXServer server(QSize(320, 240), {"-extension", "Composite"});
+    if (!server.running())
+        GTEST_SKIP() << "Xvfb is not installed";
+    GrabConnection grabber(server.display());
+    ASSERT_TRUE(grabber.connected());
+    grabber.keepWindowContents(true); // nothing to keep with: no effect, no failure
+    std::unique_ptr<xcb_connection_t, Disconnect> conn(xcb_connect(server.display().constData(), nullptr));
+    xcb_connection_t* c = conn.get();
+    const xcb_window_t w = xcb_generate_id(c);
+    const std::uint32_t values[] = {0x00336699, 1};
+    xcb_create_window(c, XCB_COPY_FROM_PARENT, w, X11::rootWindow(c), 10, 20, 50, 40, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
+                      XCB_COPY_FROM_PARENT, XCB_CW_BACK_PIXEL | XCB_CW_OVERRIDE_REDIRECT, values);
+    xcb_map_window(c, w);
+    X11::Reply<xcb_get_input_focus_reply_t>(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+    const GrabOutcome shot = grabber.grabWindow(w);
+    ASSERT_TRUE(shot.ok()) << shot.detail.toStdString();
+    EXPECT_EQ(shot.image.size(), QSize(50, 40));
+    EXPECT_EQ(shot.image.pixel(0, 39), qRgb(0x33, 0x66, 0x99));
+    // The connection survived the missing extension.
+    EXPECT_TRUE(grabber.grabRoot(QRect(0, 0, 4, 4)).ok());
 }
 
 } // namespace

@@ -41,20 +41,22 @@ TEST_P(RootPixelsLayout, ConvertsThroughTheScreenOfEachCorner)
     EXPECT_EQ(RootPixels::toGlobal(c.rootPixels, screens), c.global) << c.name;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, RootPixelsLayout,
-    ::testing::Values(
-        RectCase{"whole primary", QRect(1280, 400, 3840, 2160), Rect(0, 0, 1920, 1080), Rect(0, 0, 1920, 1080)},
-        RectCase{"inside the primary, halved", QRect(1480, 500, 400, 200), Rect(100, 50, 200, 100),
-                 Rect(100, 930, 200, 100)},
-        RectCase{"whole secondary", QRect(0, 0, 1280, 1024), Rect(-1280, -400, 1280, 1024),
-                 Rect(-1280, 456, 1280, 1024)},
-        RectCase{"secondary corner pixel", QRect(0, 0, 1, 1), Rect(-1280, -400, 1, 1), Rect(-1280, 1479, 1, 1)},
-        // Starts on the secondary (scale 1), ends on the primary (scale 2).
-        RectCase{"across both screens", QRect(1180, 500, 300, 300), Rect(-100, 100, 200, 100),
-                 Rect(-100, 880, 200, 100)},
-        // Left of every screen: the nearest screen's transform is used.
-        RectCase{"off the left edge", QRect(-20, 10, 40, 10), Rect(-1300, -390, 40, 10), Rect(-1300, 1460, 40, 10)}));
+INSTANTIATE_TEST_SUITE_P(Table, RootPixelsLayout,
+                         ::testing::Values(RectCase{"whole primary", QRect(1280, 400, 3840, 2160),
+                                                    Rect(0, 0, 1920, 1080), Rect(0, 0, 1920, 1080)},
+                                           RectCase{"inside the primary, halved", QRect(1480, 500, 400, 200),
+                                                    Rect(100, 50, 200, 100), Rect(100, 930, 200, 100)},
+                                           RectCase{"whole secondary", QRect(0, 0, 1280, 1024),
+                                                    Rect(-1280, -400, 1280, 1024), Rect(-1280, 456, 1280, 1024)},
+                                           RectCase{"secondary corner pixel", QRect(0, 0, 1, 1),
+                                                    Rect(-1280, -400, 1, 1), Rect(-1280, 1479, 1, 1)},
+                                           // Starts on the secondary (scale 1), ends on the primary (scale 2).
+                                           RectCase{"across both screens", QRect(1180, 500, 300, 300),
+                                                    Rect(-100, 100, 200, 100), Rect(-100, 880, 200, 100)},
+                                           // Left of every screen: the nearest screen's transform is used.
+                                           RectCase{"off the left edge", QRect(-20, 10, 40, 10),
+                                                    Rect(-1300, -390, 40, 10), Rect(-1300, 1460, 40, 10)}),
+                         [](const auto& info) { return "case" + std::to_string(info.index); });
 
 TEST(RootPixelsLayoutPoints, RoundTripsOnEachScreen)
 {

@@ -1,9 +1,13 @@
-#include "support/PrivateXServer.h"
 #include "windows/WindowListReader.h"
+#include "support/PrivateXServer.h"
 #include "x11/X11Connection.h"
 
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QThread>
 #include <cstring>
 
 using namespace Platform;
@@ -119,6 +123,33 @@ TEST_F(WindowListOnPrivateServer, FiftyWindowsAreReadInOneBatch)
     EXPECT_EQ(windows.back().id, ids.front());
     // Every reply was taken: the connection carries on with no stale replies queued.
     EXPECT_EQ(list().size(), 50u);
+}
+
+TEST_F(WindowListOnPrivateServer, ForeignProgramIsListedWithItsNameAndPid)
+{
+    if (QStandardPaths::findExecutable("xterm").isEmpty())
+        GTEST_SKIP() << "xterm is not installed";
+    QProcess xterm;
+    auto env = QProcessEnvironment::systemEnvironment();
+    env.insert("DISPLAY", QString::fromLatin1(server_.display()));
+    xterm.setProcessEnvironment(env);
+    xterm.setStandardErrorFile(QProcess::nullDevice());
+    xterm.start("xterm", {"-geometry", "40x10+30+40", "-T", "terminal de teste"});
+    ASSERT_TRUE(xterm.waitForStarted(5000));
+    std::vector<DescribedWindow> windows;
+    QElapsedTimer timer;
+    timer.start();
+    while (windows.empty() && timer.elapsed() < 10000) {
+        QThread::msleep(50);
+        windows = list();
+    }
+    ASSERT_EQ(windows.size(), 1u);
+    EXPECT_EQ(windows[0].name, "terminal de teste");
+    EXPECT_EQ(windows[0].pid, xterm.processId());
+    EXPECT_EQ(windows[0].frame.topLeft(), QPoint(30, 40));
+    EXPECT_EQ(windows[0].layer, 0);
+    xterm.kill();
+    xterm.waitForFinished(5000);
 }
 
 } // namespace

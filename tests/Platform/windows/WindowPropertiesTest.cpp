@@ -12,12 +12,16 @@ Atoms testAtoms()
 {
     Atoms a;
     std::uint32_t next = 300;
-    for (std::uint32_t* field :
-         {&a.utf8String, &a.compoundText, &a.netClientListStacking, &a.netCurrentDesktop, &a.netFrameExtents,
-          &a.gtkFrameExtents, &a.netWmState, &a.netWmStateHidden, &a.netWmStateSticky, &a.netWmDesktop,
-          &a.netWmWindowType, &a.typeDesktop, &a.typeDock, &a.typeToolbar, &a.typeMenu, &a.typeUtility, &a.typeSplash,
-          &a.typeDialog, &a.typeDropdownMenu, &a.typePopupMenu, &a.typeTooltip, &a.typeNotification, &a.typeCombo,
-          &a.typeDnd, &a.typeNormal, &a.netWmPid, &a.netWmName, &a.netWmVisibleName})
+    for (std::uint32_t* field : {&a.utf8String,        &a.compoundText,     &a.netClientListStacking,
+                                 &a.netCurrentDesktop, &a.netFrameExtents,  &a.gtkFrameExtents,
+                                 &a.netWmState,        &a.netWmStateHidden, &a.netWmStateSticky,
+                                 &a.netWmDesktop,      &a.netWmWindowType,  &a.typeDesktop,
+                                 &a.typeDock,          &a.typeToolbar,      &a.typeMenu,
+                                 &a.typeUtility,       &a.typeSplash,       &a.typeDialog,
+                                 &a.typeDropdownMenu,  &a.typePopupMenu,    &a.typeTooltip,
+                                 &a.typeNotification,  &a.typeCombo,        &a.typeDnd,
+                                 &a.typeNormal,        &a.netWmPid,         &a.netWmName,
+                                 &a.netWmVisibleName})
         *field = next++;
     return a;
 }
@@ -30,7 +34,10 @@ Property prop32(std::uint32_t type, std::initializer_list<std::uint32_t> values,
         p.bytes.append(reinterpret_cast<const char*>(&v), 4);
     return p;
 }
-Property prop8(std::uint32_t type, QByteArray bytes) { return Property{true, type, 8, std::move(bytes)}; }
+Property prop8(std::uint32_t type, QByteArray bytes)
+{
+    return Property{true, type, 8, std::move(bytes)};
+}
 Property truncated(Property p, int bytes)
 {
     p.bytes.chop(bytes);
@@ -57,7 +64,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ExtentsCase{"wrong type", prop32(A.atom, {1, 2, 3, 4}), std::nullopt},
                       ExtentsCase{"wrong format", prop32(A.cardinal, {1, 2, 3, 4}, 16), std::nullopt},
                       ExtentsCase{"huge value", prop32(A.cardinal, {0xFFFFFFFFu, 0, 0, 0}), std::nullopt},
-                      ExtentsCase{"empty", prop32(A.cardinal, {}), std::nullopt}));
+                      ExtentsCase{"empty", prop32(A.cardinal, {}), std::nullopt}),
+    [](const auto& info) { return "case" + std::to_string(info.index); });
 
 struct NameCase {
     const char* name;
@@ -73,13 +81,12 @@ TEST_P(WindowNameProperties, FallBackInOrderAndStayPlainText)
 INSTANTIATE_TEST_SUITE_P(
     Table, WindowNameProperties,
     ::testing::Values(
-        NameCase{"net name wins", prop8(A.utf8String, "Caf\xc3\xa9"), prop8(A.utf8String, "v"),
-                 prop8(A.string, "w"), QString::fromUtf8("Café")},
-        NameCase{"visible name when net name missing", {}, prop8(A.utf8String, "visible"), prop8(A.string, "w"),
-                 "visible"},
+        NameCase{"net name wins", prop8(A.utf8String, "Caf\xc3\xa9"), prop8(A.utf8String, "v"), prop8(A.string, "w"),
+                 QString::fromUtf8("Café")},
+        NameCase{
+            "visible name when net name missing", {}, prop8(A.utf8String, "visible"), prop8(A.string, "w"), "visible"},
         NameCase{"net name of wrong type skipped", prop8(A.string, "latin"), {}, prop8(A.string, "wm"), "wm"},
-        NameCase{"net name in format 32 skipped", prop32(A.utf8String, {0x41414141}), {}, prop8(A.string, "wm"),
-                 "wm"},
+        NameCase{"net name in format 32 skipped", prop32(A.utf8String, {0x41414141}), {}, prop8(A.string, "wm"), "wm"},
         NameCase{"latin-1 WM_NAME", {}, {}, prop8(A.string, "Caf\xe9"), QString::fromUtf8("Café")},
         NameCase{"plain compound text", {}, {}, prop8(A.compoundText, "xterm"), "xterm"},
         NameCase{"compound text with charset switches", {}, {}, prop8(A.compoundText, "\x1b%Gabc"), ""},
@@ -87,7 +94,8 @@ INSTANTIATE_TEST_SUITE_P(
         NameCase{"stops at a NUL", prop8(A.utf8String, QByteArray("one\0two", 7)), {}, {}, "one"},
         NameCase{"empty net name falls back", prop8(A.utf8String, ""), {}, prop8(A.string, "wm"), "wm"},
         NameCase{"invalid UTF-8 replaced", prop8(A.utf8String, "a\xff"), {}, {}, QString::fromUtf8("a\xef\xbf\xbd")},
-        NameCase{"nothing readable", {}, {}, prop32(A.string, {1}), ""}));
+        NameCase{"nothing readable", {}, {}, prop32(A.string, {1}), ""}),
+    [](const auto& info) { return "case" + std::to_string(info.index); });
 
 TEST(WindowNameProperties, LongNamesAreCapped)
 {
@@ -145,22 +153,28 @@ INSTANTIATE_TEST_SUITE_P(
                      0u, described()},
         DescribeCase{"desktop unknown", facts([](auto& f) { f.desktop = prop32(A.cardinal, {3}); }), std::nullopt,
                      described()},
-        DescribeCase{"decorations added", facts([](auto& f) { f.frameExtents = prop32(A.cardinal, {2, 3, 25, 4}); }),
+        DescribeCase{"decorations added", facts([](auto& f) {
+                         f.frameExtents = prop32(A.cardinal, {2, 3, 25, 4});
+                     }),
                      0u, described([](auto& d) { d.frame = QRect(98, 25, 405, 329); })},
-        DescribeCase{"client-side shadows removed",
-                     facts([](auto& f) { f.gtkFrameExtents = prop32(A.cardinal, {10, 10, 8, 12}); }), 0u,
-                     described([](auto& d) { d.frame = QRect(110, 58, 380, 280); })},
-        DescribeCase{"shadows larger than the window ignored",
-                     facts([](auto& f) { f.gtkFrameExtents = prop32(A.cardinal, {300, 300, 0, 0}); }), 0u,
-                     described()},
-        DescribeCase{"malformed decorations ignored",
-                     facts([](auto& f) { f.frameExtents = prop32(A.cardinal, {0xFFFF0000u, 1, 1, 1}); }), 0u,
-                     described()},
-        DescribeCase{"dock layer",
-                     facts([](auto& f) { f.windowType = prop32(A.atom, {A.typeDock}); }), 0u,
+        DescribeCase{"client-side shadows removed", facts([](auto& f) {
+                         f.gtkFrameExtents = prop32(A.cardinal, {10, 10, 8, 12});
+                     }),
+                     0u, described([](auto& d) { d.frame = QRect(110, 58, 380, 280); })},
+        DescribeCase{"shadows larger than the window ignored", facts([](auto& f) {
+                         f.gtkFrameExtents = prop32(A.cardinal, {300, 300, 0, 0});
+                     }),
+                     0u, described()},
+        DescribeCase{"malformed decorations ignored", facts([](auto& f) {
+                         f.frameExtents = prop32(A.cardinal, {0xFFFF0000u, 1, 1, 1});
+                     }),
+                     0u, described()},
+        DescribeCase{"dock layer", facts([](auto& f) { f.windowType = prop32(A.atom, {A.typeDock}); }), 0u,
                      described([](auto& d) { d.layer = Layer::dock; })},
-        DescribeCase{"unknown type then dialog",
-                     facts([](auto& f) { f.windowType = prop32(A.atom, {9999, A.typeDialog}); }), 0u, described()},
+        DescribeCase{"unknown type then dialog", facts([](auto& f) {
+                         f.windowType = prop32(A.atom, {9999, A.typeDialog});
+                     }),
+                     0u, described()},
         DescribeCase{"popup menu layer", facts([](auto& f) { f.windowType = prop32(A.atom, {A.typePopupMenu}); }), 0u,
                      described([](auto& d) { d.layer = Layer::popupMenu; })},
         DescribeCase{"desktop window left out", facts([](auto& f) { f.windowType = prop32(A.atom, {A.typeDesktop}); }),
@@ -172,7 +186,8 @@ INSTANTIATE_TEST_SUITE_P(
                      described([](auto& d) { d.pid = 0; })},
         DescribeCase{"pid of the wrong format", facts([](auto& f) { f.pid = prop8(A.cardinal, "1234"); }), 0u,
                      described([](auto& d) { d.pid = 0; })},
-        DescribeCase{"zero size", facts([](auto& f) { f.clientOuter = QRect(5, 5, 0, 10); }), 0u, std::nullopt}));
+        DescribeCase{"zero size", facts([](auto& f) { f.clientOuter = QRect(5, 5, 0, 10); }), 0u, std::nullopt}),
+    [](const auto& info) { return "case" + std::to_string(info.index); });
 
 TEST(WindowPropertyValues, ReadAtMostWhatWasAskedFor)
 {

@@ -168,3 +168,14 @@ TEST(CountdownView, OverlappingCountdownsEachRemoveTheirOwnWindow)
     EXPECT_EQ(order, (std::vector<char>{'b', 'a', 'c'}));
     EXPECT_TRUE(a.isNull() && b.isNull() && c.isNull());
 }
+
+TEST(CountdownView, NothingToCountAnswersFromTheEventLoopWithoutAWindow)
+{
+    int calls = 0;
+    CountdownView::run(0, firstScreen(), [&] { ++calls; });
+    EXPECT_EQ(CountdownView::window(), nullptr);
+    EXPECT_EQ(calls, 0);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return calls == 1; }, 1000));
+    QTest::qWait(50);
+    EXPECT_EQ(calls, 1);
+}

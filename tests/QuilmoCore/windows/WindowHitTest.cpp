@@ -35,7 +35,9 @@ INSTANTIATE_TEST_SUITE_P(
     Table, WindowHitTopmost,
     ::testing::Values(
         HitCase{"empty list", {}, {10, 10}, std::nullopt},
-        HitCase{"only higher layers", {window(1, kBig, 20), window(2, kBig, 101), window(3, kBig, 1)}, {10, 10},
+        HitCase{"only higher layers",
+                {window(1, kBig, 20), window(2, kBig, 101), window(3, kBig, 1)},
+                {10, 10},
                 std::nullopt},
         HitCase{"front-most wins although smaller", {window(7, kSmall), window(8, kBig)}, {120, 120}, 7u},
         HitCase{"front-most wins although larger", {window(8, kBig), window(7, kSmall)}, {120, 120}, 8u},
@@ -48,8 +50,7 @@ INSTANTIATE_TEST_SUITE_P(
         HitCase{"own window passed over", {window(5, kBig, 0, kOwnPid), window(6, kBig)}, {10, 10}, 6u},
         HitCase{"dock in front passed over", {window(9, kBig, 20), window(6, kBig)}, {10, 10}, 6u},
         HitCase{"negative-size frame is standardised", {window(3, Rect(200, 200, -100, -100))}, {150, 150}, 3u},
-        HitCase{"window on a screen left of the primary", {window(4, Rect(-1280, -200, 1280, 1024))}, {-1, -200},
-                4u}),
+        HitCase{"window on a screen left of the primary", {window(4, Rect(-1280, -200, 1280, 1024))}, {-1, -200}, 4u}),
     [](const ::testing::TestParamInfo<HitCase>& info) { return "case" + std::to_string(info.index); });
 
 TEST(WindowHitConversion, FlipsBetweenTheTwoGlobalSpaces)

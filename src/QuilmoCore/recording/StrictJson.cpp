@@ -1,9 +1,9 @@
-#include "recording/JsonFields.h"
+#include "recording/StrictJson.h"
 
 #include <QJsonDocument>
 #include <QJsonParseError>
 
-namespace QuilmoCore::JsonFields {
+namespace QuilmoCore::StrictJson {
 
 std::optional<bool> boolean(const QJsonObject& object, const char* key)
 {
@@ -50,4 +50,4 @@ std::optional<QJsonObject> object(const QByteArray& json)
     return doc.object();
 }
 
-} // namespace QuilmoCore::JsonFields
+} // namespace QuilmoCore::StrictJson

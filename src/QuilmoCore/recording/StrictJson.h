@@ -7,7 +7,7 @@
 
 // Strict readers for the stored option objects: a value of the wrong JSON type reads as absent,
 // never as a converted guess.
-namespace QuilmoCore::JsonFields {
+namespace QuilmoCore::StrictJson {
 
 std::optional<bool> boolean(const QJsonObject& object, const char* key);
 // A whole number that fits a signed 64-bit integer (3 and 3.0 alike; 3.5 does not).
@@ -24,4 +24,4 @@ OptionalString optionalString(const QJsonObject& object, const char* key);
 // The top-level object of stored JSON, or absent when the data is not a JSON object.
 std::optional<QJsonObject> object(const QByteArray& json);
 
-} // namespace QuilmoCore::JsonFields
+} // namespace QuilmoCore::StrictJson
