@@ -17,7 +17,7 @@ build_packages=(
 run_packages=(
   qt6-image-formats-plugins qt6-qpa-plugins libqt6svg6
   tesseract-ocr-por tesseract-ocr-eng sound-theme-freedesktop fonts-dejavu-core
-  xdg-utils dbus-x11
+  xdg-utils dbus-x11 libglib2.0-bin
 )
 test_packages=(
   python3 xvfb xauth openbox trayer xdotool xclip x11-utils x11-xserver-utils

@@ -90,15 +90,46 @@ void CanvasView::updateCursor()
         setCursor(tool_ == Tool::text ? Qt::IBeamCursor : Qt::CrossCursor);
 }
 
+void CanvasView::paintPage(QPainter& p, std::optional<std::size_t> newMarksFrom)
+{
+    const QRectF r = imageRect();
+    QPainterPath rounded;
+    rounded.addRoundedRect(r, kCornerRadius, kCornerRadius);
+    p.save();
+    p.setClipPath(rounded);
+    p.translate(r.topLeft());
+    const double s = CanvasGeometry::pointsPerPixel(r, document_.size());
+    p.scale(s, s);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    if (!newMarksFrom) {
+        Renderer::draw(document_, p);
+    } else {
+        // Marks are drawn in order, each on what lies below it: adding the new ones over the
+        // page gives the same picture as drawing the whole document again.
+        for (std::size_t i = *newMarksFrom; i < document_.annotations.size(); ++i)
+            Renderer::drawAnnotation(document_.annotations[i], document_, p);
+    }
+    p.restore();
+}
+
 const QImage& CanvasView::page()
 {
     const double dpr = devicePixelRatioF();
     const QSize pixels = (QSizeF(size()) * dpr).toSize();
-    if (pageVersion_ == marksVersion_ && page_.size() == pixels && page_.devicePixelRatio() == dpr)
+    const bool sameSize = page_.size() == pixels && page_.devicePixelRatio() == dpr;
+    if (pageValid_ && sameSize && pageMarks_ <= document_.annotations.size()) {
+        if (pageMarks_ < document_.annotations.size()) {
+            QPainter p(&page_);
+            p.setRenderHint(QPainter::Antialiasing);
+            paintPage(p, pageMarks_);
+            pageMarks_ = document_.annotations.size();
+        }
         return page_;
+    }
     page_ = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
     page_.setDevicePixelRatio(dpr);
-    pageVersion_ = marksVersion_;
+    pageValid_ = !page_.isNull();
+    pageMarks_ = document_.annotations.size();
     if (page_.isNull())
         return page_;
     page_.fill(underPageColor(palette()));
@@ -118,14 +149,7 @@ const QImage& CanvasView::page()
         p.restore();
     }
     p.fillPath(rounded, Qt::white);
-    p.save();
-    p.setClipPath(rounded);
-    p.translate(r.topLeft());
-    const double s = CanvasGeometry::pointsPerPixel(r, document_.size());
-    p.scale(s, s);
-    p.setRenderHint(QPainter::SmoothPixmapTransform);
-    Renderer::draw(document_, p);
-    p.restore();
+    paintPage(p, std::nullopt);
     return page_;
 }
 
@@ -286,7 +310,6 @@ void CanvasView::keyPressEvent(QKeyEvent* event)
 void CanvasView::add(Annotation annotation)
 {
     document_.annotations.push_back(std::move(annotation));
-    ++marksVersion_;
     changes_.added();
     if (onChangesUpdated)
         onChangesUpdated();
@@ -304,7 +327,7 @@ void CanvasView::undo()
         return;
     }
     document_.annotations.pop_back();
-    ++marksVersion_;
+    pageValid_ = false;
     changes_.removedLast();
     if (onChangesUpdated)
         onChangesUpdated();
@@ -321,7 +344,6 @@ void CanvasView::beginText(Point at)
     field->setFont(Renderer::markFont(onScreen, this));
     field->setPlaceholderText(tx("Digite e aperte Enter"));
     field->setFrame(false);
-    field->setAttribute(Qt::WA_MacShowFocusRect, false);
     const QColor background(255, 255, 255, int(std::lround(0.85 * 255)));
     field->setStyleSheet(QStringLiteral("QLineEdit { border: none; background: %1; color: %2; }")
                              .arg(background.name(QColor::HexArgb), color_.name(QColor::HexArgb)));

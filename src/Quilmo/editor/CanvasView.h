@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QPointer>
 #include <QWidget>
+#include <cstddef>
 #include <functional>
 #include <optional>
 
@@ -67,9 +68,12 @@ private:
     void beginText(QuilmoCore::Point at);
     void updateDraft(QuilmoCore::Point p);
     double backingScale() const;
-    // The background, the page with its shadow and the committed marks, at device resolution;
-    // made again only when the marks or the size change, so a drag repaints the draft alone.
+    // The background, the page with its shadow and the committed marks, at device resolution.
+    // A drag repaints only the draft over it; a new mark is drawn onto it; an undo or a new size
+    // makes it again.
     const QImage& page();
+    // The picture and its marks, or only the marks from `newMarksFrom` on.
+    void paintPage(QPainter& painter, std::optional<std::size_t> newMarksFrom);
 
     QuilmoCore::Document document_;
     QuilmoCore::UnsavedChanges changes_;
@@ -82,8 +86,8 @@ private:
     QColor textColor_;
 
     QImage page_;
-    quint64 marksVersion_ = 0;
-    quint64 pageVersion_ = ~quint64(0);
+    std::size_t pageMarks_ = 0; // the first marks of the document, already on the page
+    bool pageValid_ = false;
 };
 
 } // namespace Quilmo

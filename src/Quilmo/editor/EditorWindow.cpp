@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTextEdit>
+#include <QWindow>
 
 namespace Quilmo {
 
@@ -37,6 +38,25 @@ void EditorWindow::keyPressEvent(QKeyEvent* event)
         }
     }
     QMainWindow::keyPressEvent(event);
+}
+
+void EditorWindow::setEdited(bool edited)
+{
+    // The attribute alone: the title-placeholder route would change windowTitle() itself.
+    setAttribute(Qt::WA_WindowModified, edited);
+    showEditedMark();
+}
+
+void EditorWindow::showEditedMark()
+{
+    if (QWindow* native = windowHandle())
+        native->setTitle(isWindowModified() ? windowTitle() + QStringLiteral(" *") : windowTitle());
+}
+
+void EditorWindow::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    showEditedMark();
 }
 
 void EditorWindow::closeWithoutAsking()

@@ -25,12 +25,17 @@ public:
     void closeWithoutAsking();
     // True while a text input of this window has the keyboard.
     bool editingText() const;
+    // The edited mark: unsaved marks show as " *" after the title on screen, while
+    // windowTitle() keeps the plain title.
+    void setEdited(bool edited);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
+    void showEditedMark();
     bool skipQuestion_ = false;
 };
 

@@ -22,6 +22,8 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFrame>
+#include <QFutureWatcher>
+#include <QtConcurrent/QtConcurrentRun>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMessageBox>
@@ -109,7 +111,7 @@ EditorWindowController::EditorWindowController(QImage image, OCRController* ocr,
     const double scale = screen ? screen->devicePixelRatio() : kFallbackScale;
     const QSizeF content = CanvasGeometry::editorContentSize(canvas_->document().size(), visible, scale);
 
-    window_->setWindowTitle(titleFor(image) + QStringLiteral("[*]"));
+    window_->setWindowTitle(titleFor(image));
     window_->setMinimumSize(kMinimumWindow);
     window_->resize(content.toSize());
 
@@ -314,7 +316,7 @@ void EditorWindowController::toolPicked(int index)
 void EditorWindowController::changesUpdated()
 {
     if (window_)
-        window_->setWindowModified(canvas_->changes().hasUnsaved());
+        window_->setEdited(canvas_->changes().hasUnsaved());
 }
 
 void EditorWindowController::flash(const QString& message)
@@ -338,50 +340,69 @@ void EditorWindowController::fail()
 
 void EditorWindowController::undoLast() { canvas_->undo(); }
 
-void EditorWindowController::copyImage()
+void EditorWindowController::flattenToPng(Flattened done)
 {
     canvas_->finishText(true);
-    const auto png = Renderer::pngData(canvas_->document());
-    if (!png) {
-        fail();
-        return;
-    }
-    Platform::ImageClipboard::copy(*png);
-    canvas_->changes().markSaved();
-    changesUpdated();
-    flash(tx("Copiado ✓"));
+    const auto snapshot = canvas_->changes().snapshot();
+    auto* watcher = new QFutureWatcher<std::optional<QByteArray>>(this);
+    connect(watcher, &QFutureWatcherBase::finished, this, [watcher, snapshot, done = std::move(done)] {
+        watcher->deleteLater();
+        done(watcher->result(), snapshot);
+    });
+    // The worker draws its own copy of the document (the pictures are shared, not copied).
+    watcher->setFuture(QtConcurrent::run([document = canvas_->document()] { return Renderer::pngData(document); }));
+}
+
+void EditorWindowController::copyImage()
+{
+    ++copiesInFlight_;
+    flattenToPng([this](std::optional<QByteArray> png, UnsavedChanges::Snapshot snapshot) {
+        --copiesInFlight_;
+        if (!png) {
+            fail();
+        } else {
+            Platform::ImageClipboard::copy(*png);
+            canvas_->changes().markSaved(snapshot);
+            changesUpdated();
+            flash(tx("Copiado ✓"));
+        }
+        // A close asked for while copying is asked again, now that the copy has counted.
+        if (closeAfterCopy_ && !copying() && window_) {
+            closeAfterCopy_ = false;
+            window_->close();
+        }
+    });
 }
 
 void EditorWindowController::writeImage(std::function<void()> then)
 {
-    canvas_->finishText(true);
     if (!window_) {
         fail();
         return;
     }
-    const auto png = Renderer::pngData(canvas_->document());
-    if (!png) {
-        fail();
-        return;
-    }
     // What is written is what was flattened now, even if the window changed meanwhile.
-    const auto snapshot = canvas_->changes().snapshot();
-
-    auto* dialog = new QFileDialog(window_);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->setWindowModality(Qt::WindowModal);
-    dialog->setAcceptMode(QFileDialog::AcceptSave);
-    dialog->setFileMode(QFileDialog::AnyFile);
-    dialog->setMimeTypeFilters({QStringLiteral("image/png")});
-    dialog->setDefaultSuffix(QStringLiteral("png"));
-    dialog->setDirectory(desktopFolder());
-    dialog->selectFile(FileNames::screenshot(QDateTime::currentDateTime()));
-    QPointer<EditorWindowController> weak(this);
-    connect(dialog, &QFileDialog::fileSelected, this, [weak, data = *png, snapshot, then](const QString& path) {
-        if (weak && !path.isEmpty() && weak->saveTo(path, data, snapshot) && then)
-            then();
+    flattenToPng([this, then](std::optional<QByteArray> png, UnsavedChanges::Snapshot snapshot) {
+        if (!png || !window_) {
+            fail();
+            return;
+        }
+        auto* dialog = new QFileDialog(window_);
+        dialog->setAttribute(Qt::WA_DeleteOnClose);
+        dialog->setWindowModality(Qt::WindowModal);
+        dialog->setAcceptMode(QFileDialog::AcceptSave);
+        dialog->setFileMode(QFileDialog::AnyFile);
+        dialog->setMimeTypeFilters({QStringLiteral("image/png")});
+        dialog->setDefaultSuffix(QStringLiteral("png"));
+        dialog->setDirectory(desktopFolder());
+        dialog->selectFile(FileNames::screenshot(QDateTime::currentDateTime()));
+        QPointer<EditorWindowController> weak(this);
+        connect(dialog, &QFileDialog::fileSelected, this, [weak, data = *png, snapshot, then](const QString& path) {
+            if (weak && !path.isEmpty() && weak->saveTo(path, data, snapshot) && then)
+                then();
+        });
+        saveDialog_ = dialog;
+        dialog->open();
     });
-    dialog->open();
 }
 
 bool EditorWindowController::saveTo(const QString& path, const QByteArray& png, const UnsavedChanges::Snapshot& snapshot)
@@ -407,13 +428,19 @@ void EditorWindowController::sendToShelf()
         fail();
         return;
     }
-    const auto png = Renderer::pngData(canvas_->document());
-    if (!png) {
-        fail();
-        return;
-    }
-    const auto snapshot = canvas_->changes().snapshot();
-    const auto file = ShelfHandOff::writeFile(*png, FileNames::screenshot(QDateTime::currentDateTime()),
+    flattenToPng([this, desktopFile](std::optional<QByteArray> png, UnsavedChanges::Snapshot snapshot) {
+        if (!png) {
+            fail();
+            return;
+        }
+        handOff(*desktopFile, *png, snapshot);
+    });
+}
+
+void EditorWindowController::handOff(const QString& desktopFile, const QByteArray& png,
+                                     const UnsavedChanges::Snapshot& snapshot)
+{
+    const auto file = ShelfHandOff::writeFile(png, FileNames::screenshot(QDateTime::currentDateTime()),
                                               ShelfHandOff::baseFolder());
     if (!file) {
         fail();
@@ -450,7 +477,7 @@ void EditorWindowController::sendToShelf()
         if (error == QProcess::FailedToStart)
             report(false);
     });
-    gio->start(QStringLiteral("gio"), ShelfHandOff::launchArguments(*desktopFile, *file));
+    gio->start(QStringLiteral("gio"), ShelfHandOff::launchArguments(desktopFile, *file));
 }
 
 void EditorWindowController::pinToScreen()
@@ -490,6 +517,10 @@ void EditorWindowController::extractText()
 bool EditorWindowController::windowShouldClose()
 {
     canvas_->finishText(true);
+    if (copying() && canvas_->changes().hasUnsaved()) {
+        closeAfterCopy_ = true;
+        return false;
+    }
     if (!canvas_->changes().hasUnsaved())
         return true;
     if (!question_)

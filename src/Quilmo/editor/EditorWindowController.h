@@ -73,6 +73,7 @@ public:
     QLabel* toolLabel() const { return toolLabel_; }
     QLabel* status() const { return status_; }
     QMessageBox* closeQuestion() const { return question_; }
+    QWidget* saveDialog() const { return saveDialog_; }
 
     // Shows a short message that clears itself after 1.6 seconds unless replaced.
     void flash(const QString& message);
@@ -82,7 +83,15 @@ public:
     // The shelf application's desktop file; looked up when the toolbar is built.
     static std::optional<QString> shelfApplication();
 
+    // True while a copy is being encoded.
+    bool copying() const { return copiesInFlight_ > 0; }
+
 private:
+    using Flattened = std::function<void(std::optional<QByteArray> png, QuilmoCore::UnsavedChanges::Snapshot)>;
+    // Flattens the document as it is now to PNG on a worker thread, so the interface never
+    // waits on the encoder; `done` runs on the interface thread, unless the editor is gone.
+    void flattenToPng(Flattened done);
+    void handOff(const QString& desktopFile, const QByteArray& png, const QuilmoCore::UnsavedChanges::Snapshot& snapshot);
     void buildToolbar();
     void buildLayout();
     void showTool(QuilmoCore::Tool tool);
@@ -98,7 +107,10 @@ private:
     QLabel* toolLabel_ = nullptr;
     QLabel* status_ = nullptr;
     QPointer<QMessageBox> question_;
+    QPointer<QWidget> saveDialog_;
     std::optional<QString> shelf_;
+    int copiesInFlight_ = 0;
+    bool closeAfterCopy_ = false; // a close came while a copy was encoding
     OCRController* ocr_;
     PinnedImages* pins_;
 };

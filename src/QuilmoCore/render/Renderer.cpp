@@ -1,12 +1,11 @@
 #include "render/Renderer.h"
 
 #include "render/DropShadow.h"
+#include "render/PngEncoder.h"
 
-#include <QBuffer>
 #include <QColorSpace>
 #include <QFontDatabase>
 #include <QFontMetricsF>
-#include <QImageWriter>
 #include <QPainter>
 #include <QPainterPath>
 #include <cmath>
@@ -17,12 +16,8 @@ namespace {
 
 constexpr double kHeadAngle = M_PI / 7;
 constexpr double kHighlightAlpha = 0.45;
-// CoreGraphics-like default join limit; QPainter's own default (2) bevels sharp corners early.
+// Miter joins stay pointed up to this ratio; QPainter's own default (2) bevels sharp corners early.
 constexpr double kMiterLimit = 10;
-// zlib level for flattened pictures, chosen by measurement (see the render benchmark): level 1
-// is several times faster than the default 6 on captures and the files grow little, since
-// screen pictures are mostly flat areas.
-constexpr int kPngQuality = 85; // Qt maps quality 80..89 to zlib level 1
 
 // The one flip between the marks' y-up pixel space and the painter's y-down one.
 struct Flip {
@@ -275,19 +270,7 @@ std::optional<QImage> render(const Document& document)
     return out;
 }
 
-std::optional<QByteArray> encodePng(const QImage& image)
-{
-    if (image.isNull())
-        return std::nullopt;
-    QByteArray data;
-    QBuffer buffer(&data);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, "png");
-    writer.setQuality(kPngQuality);
-    if (!writer.write(image) || data.isEmpty())
-        return std::nullopt;
-    return data;
-}
+std::optional<QByteArray> encodePng(const QImage& image) { return PngEncoder::encode(image); }
 
 std::optional<QByteArray> pngData(const Document& document)
 {

@@ -27,8 +27,8 @@ void drawAnnotation(const Annotation& annotation, const Document& document, QPai
 std::optional<QImage> render(const Document& document);
 // `render`, encoded as PNG.
 std::optional<QByteArray> pngData(const Document& document);
-// The PNG encoder used for every flattened picture: a fast zlib level, since captures are large
-// and the picture is handed to the clipboard while the user waits.
+// The PNG encoder used for every flattened picture (PngEncoder): fast, since captures are large
+// and the picture goes to the clipboard while the user waits.
 std::optional<QByteArray> encodePng(const QImage& image);
 // What the text reader sees: the image with only the blur areas applied, as opaque mid grey.
 std::optional<QImage> renderForReading(const Document& document);
