@@ -42,6 +42,7 @@ struct ShutterSound::Worker {
         // Made here, on first use: connecting to the sound server may take a while.
         Context context;
         bool failed = false;
+        bool toldFailure = false;
         for (;;) {
             {
                 std::unique_lock lock(mutex);
@@ -66,8 +67,11 @@ struct ShutterSound::Worker {
                                                             CA_PROP_EVENT_DESCRIPTION, "Screenshot taken", nullptr)
                                           : ca_context_play(context.get(), 0, CA_PROP_MEDIA_FILENAME, file.constData(),
                                                             CA_PROP_EVENT_DESCRIPTION, "Screenshot taken", nullptr);
-            if (rc < 0)
+            // Said once: a machine without the sound theme or a sound server stays silent.
+            if (rc < 0 && !toldFailure) {
+                toldFailure = true;
                 qCDebug(Log::capture, "shutter: not played (%s)", ca_strerror(rc));
+            }
         }
     }
 };

@@ -14,7 +14,6 @@
 #include "sound/ShutterSound.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QTimer>
 #include <memory>
 
@@ -27,7 +26,6 @@ namespace {
 constexpr const char* kShutterFileKey = "somDoObturador";
 
 bool busyFlag = false;
-QElapsedTimer sinceAccepted;
 std::shared_ptr<void> keptContents;
 
 CaptureServices& services()
@@ -81,12 +79,10 @@ Screenshot::Done answer(std::function<void(QImage)> done)
     return [done = std::move(done)](ShotResult result) {
         CaptureServices& s = services();
         if (result.image) {
-            const qint64 grabbed = sinceAccepted.elapsed();
             if (s.shutter)
                 s.shutter();
             if (done)
                 done(*result.image);
-            qCDebug(Platform::Log::capture, "image in %lld ms, delivered in %lld ms", grabbed, sinceAccepted.elapsed());
             end();
             return;
         }
@@ -244,7 +240,6 @@ void run(CaptureMode mode, int delaySeconds, std::function<void(QImage)> done)
     if (!services().ensurePermission())
         return;
     busyFlag = true;
-    sinceAccepted.start();
     if (mode != CaptureMode::screen && services().keepWindowContents)
         keptContents = services().keepWindowContents();
     switch (mode) {
