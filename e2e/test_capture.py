@@ -188,13 +188,25 @@ class AreaCapture(CaptureCase):
                 self.close(editor)
 
     def test_escape_cancels_with_no_editor_and_the_next_command_works(self):
-        self.desktop.command("--capture-area")
+        d = self.desktop
+        typed = os.path.join(d.home, "typed.txt")
+        d._spawn(["xterm", "-title", "lumzo-test-typing", "-e", "sh", "-c", f"read line; echo \"$line\" > '{typed}'"],
+                 "xterm-typing")
+        terminal = wait_until(lambda: d.windows("lumzo-test-typing"), what="the terminal")[0]
+        time.sleep(0.5)
+        d.command("--capture-area")
         self.wait_for_overlay()
         time.sleep(0.3)
-        self.desktop.key("Escape")
+        d.key("Escape")
         wait_until(lambda: not self.overlays(), what="the overlay gone")
         time.sleep(0.5)
-        self.assertEqual(self.desktop.editor_windows(), [])
+        self.assertEqual(d.editor_windows(), [])
+        # The keyboard is free again: another program gets what is typed.
+        d.xdotool("windowactivate", "--sync", terminal, check=False)
+        time.sleep(0.3)
+        d.xdotool("type", "--delay", "50", "free")
+        d.key("Return")
+        wait_until(lambda: os.path.exists(typed) and open(typed).read().strip() == "free", what="the typed line")
         self.desktop.command("--capture-screen")
         self.wait_for_editor()
 
