@@ -29,6 +29,21 @@ DELAYED = [("Tela em 3 s", "screen", 3), ("Tela em 5 s", "screen", 5), ("Tela em
            ("Área em 3 s", "area", 3), ("Área em 5 s", "area", 5), ("Área em 10 s", "area", 10)]
 
 
+COMMAND_MARK = "org.tarvena.Lumzo.app: capture: "
+
+
+def command_log(desktop):
+    """The capture commands lumzo ran, from its debug log."""
+    return [line.split(COMMAND_MARK, 1)[1] for line in desktop.lumzo_output().splitlines() if COMMAND_MARK in line]
+
+
+def end_overlay(desktop):
+    """An area or window command puts its overlay up, which holds the keyboard: Escape ends it."""
+    time.sleep(0.5)
+    desktop.xdotool("key", "Escape")
+    time.sleep(0.5)
+
+
 def centre(rect):
     x, y, w, h = rect
     return x + w // 2, y + h // 2
@@ -90,8 +105,7 @@ class TrayMenu(LumzoTestCase):
         return found[0]
 
     def command_log(self):
-        return [line.split("capture: ", 1)[1] for line in self.desktop.lumzo_output().splitlines()
-                if "capture: " in line]
+        return command_log(self.desktop)
 
     def close_menu(self):
         self.desktop.xdotool("key", "Escape")
@@ -151,6 +165,14 @@ class TrayMenu(LumzoTestCase):
             self.desktop.xdotool("click", 1)
             expected.append(f"{mode}, delay {seconds} s")
             wait_until(lambda: self.command_log() == expected, timeout=5, what=f"the command of {title}")
+            if mode == "area":
+                end_overlay(self.desktop)
+            else:
+                # The countdown runs, then the capture opens an editor; close it before the next entry.
+                editor = wait_until(self.desktop.editor_windows, timeout=seconds + 10, what="the delayed capture")
+                self.desktop.xdotool("windowactivate", "--sync", editor[0], check=False)
+                self.desktop.key("ctrl+w")
+                wait_until(lambda: not self.desktop.editor_windows(), timeout=5, what="the editor to close")
 
     def test_the_pin_row_follows_the_clipboard(self):
         self.start()
@@ -172,6 +194,7 @@ class TrayMenu(LumzoTestCase):
         # The open menu holds the keyboard, so its own rows answer the key.
         self.desktop.xdotool("key", "ctrl+shift+2")
         wait_until(lambda: self.command_log() == ["area, delay 0 s"], timeout=5, what="the area command")
+        end_overlay(self.desktop)
         self.assertEqual([w for w in self.desktop.windows(".", pid=self.desktop.lumzo.pid)
                           if self.desktop.geometry(w)[3] > 300], [], "the menu must have closed")
 
@@ -198,8 +221,7 @@ class SystemWideKeys(LumzoTestCase):
     desktop_options = {"extra_env": {"QT_LOGGING_RULES": "org.tarvena.Lumzo.app.debug=true"}}
 
     def command_log(self):
-        return [line.split("capture: ", 1)[1] for line in self.desktop.lumzo_output().splitlines()
-                if "capture: " in line]
+        return command_log(self.desktop)
 
     def press(self, keys):
         # No --clearmodifiers: it would switch Num Lock and Caps Lock off.
@@ -243,6 +265,8 @@ class SystemWideKeys(LumzoTestCase):
                 expected.append(f"{command}, delay 0 s")
                 wait_until(lambda: self.command_log() == expected, timeout=5,
                            what=f"{keys} with Num Lock {numlock}, Caps Lock {capslock}")
+                if command != "screen":
+                    end_overlay(self.desktop)
         # Other modifiers are another key: nothing runs.
         self.press("ctrl+1")
         self.press("ctrl+alt+shift+1")

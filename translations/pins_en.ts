@@ -10,8 +10,6 @@
     <message><source>Copiado ✓</source><translation>Copied ✓</translation></message>
     <message><source>Salvo ✓</source><translation>Saved ✓</translation></message>
     <message><source>Não deu certo</source><translation>That didn't work</translation></message>
-    <message><source>às</source><translation>at</translation></message>
-    <message><source>Captura %@.png</source><translation>Screenshot %@.png</translation></message>
     <message><source>Selecione o QR code.</source><translation>Select the QR code.</translation></message>
     <message><source>Texto do QR code</source><translation>QR code text</translation></message>
     <message><source>Abrir link</source><translation>Open Link</translation></message>

@@ -5,6 +5,7 @@
 #include <QBuffer>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QImageReader>
 #include <QImageWriter>
 #include <QMimeData>
 #include <QMimeDatabase>
@@ -84,19 +85,62 @@ std::optional<QImage> ClipboardImage::read() { return read(systemData()); }
 
 bool ClipboardImage::available() { return available(systemData()); }
 
-std::unique_ptr<QMimeData> ImageClipboard::mimeDataFor(const QByteArray& png)
-{
-    auto data = std::make_unique<QMimeData>();
-    data->setData(kPng, png);
-    if (const auto image = ImageDecoder::decodeData(png, "png")) {
+namespace {
+// Offers PNG and TIFF, but makes the TIFF only when a program asks for it: decoding the PNG and
+// encoding TIFF costs about 100 ms on a 4K capture, and most programs take the PNG.
+class CaptureMimeData final : public QMimeData {
+public:
+    explicit CaptureMimeData(QByteArray png) : png_(std::move(png))
+    {
+        // The header says whether the PNG will decode into an image; the pixels wait.
+        QBuffer buffer(&png_);
+        buffer.open(QIODevice::ReadOnly);
+        QImageReader reader(&buffer, "png");
+        tiffOffered_ = reader.canRead() && reader.size().isValid() && !reader.size().isEmpty() &&
+                       QImageWriter::supportedImageFormats().contains("tiff");
+    }
+
+    QStringList formats() const override
+    {
+        return tiffOffered_ ? QStringList{kPng, kTiff} : QStringList{kPng};
+    }
+    bool hasFormat(const QString& type) const override { return formats().contains(type); }
+
+protected:
+    QVariant retrieveData(const QString& type, QMetaType) const override
+    {
+        if (type == kPng)
+            return png_;
+        if (type == kTiff && tiffOffered_) {
+            if (!tiff_)
+                tiff_ = encodeTiff();
+            return *tiff_;
+        }
+        return {};
+    }
+
+private:
+    QByteArray encodeTiff() const
+    {
+        const auto image = ImageDecoder::decodeData(png_, "png");
+        if (!image)
+            return {};
         QByteArray tiff;
         QBuffer buffer(&tiff);
         buffer.open(QIODevice::WriteOnly);
         QImageWriter writer(&buffer, "tiff");
-        if (writer.write(*image) && !tiff.isEmpty())
-            data->setData(kTiff, tiff);
+        return writer.write(*image) ? tiff : QByteArray();
     }
-    return data;
+
+    QByteArray png_;
+    bool tiffOffered_ = false;
+    mutable std::optional<QByteArray> tiff_;
+};
+} // namespace
+
+std::unique_ptr<QMimeData> ImageClipboard::mimeDataFor(const QByteArray& png)
+{
+    return std::make_unique<CaptureMimeData>(png);
 }
 
 void ImageClipboard::copy(const QByteArray& png)

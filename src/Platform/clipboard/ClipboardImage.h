@@ -25,7 +25,8 @@ bool available();
 } // namespace ClipboardImage
 
 namespace ImageClipboard {
-// Puts PNG data on the clipboard as image/png, then image/tiff when the data decodes; nothing
+// Puts PNG data on the clipboard as image/png, then image/tiff when the data holds an image (the
+// TIFF is made when a program first asks for it, so copying stays fast); nothing
 // is reported to the caller.
 void copy(const QByteArray& png);
 // The clipboard contents that copy() would set, for tests and for other clipboards.

@@ -1,7 +1,7 @@
 #include "countdown/CountdownWindow.h"
 
 #include "desktop/ClickThrough.h"
-#include "desktop/Compositor.h"
+#include "x11/Compositor.h"
 
 #include <QApplication>
 #include <QFont>
@@ -49,7 +49,7 @@ CountdownWindow::CountdownWindow(qint64 seconds, const Platform::ScreenInfo& scr
     setFocusPolicy(Qt::NoFocus);
 
     const QRect where = geometryOn(screen);
-    const bool blended = Platform::Compositor::running();
+    const bool blended = Platform::X11::compositorRunning();
     if (screen.qscreen) {
         setScreen(screen.qscreen);
         if (!blended) {

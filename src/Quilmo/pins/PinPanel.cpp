@@ -1,5 +1,7 @@
 #include "pins/PinPanel.h"
 
+#include "files/FileNames.h"
+
 #include "common/Texts.h"
 #include "pins/PinGeometry.h"
 #include "screens/Screens.h"
@@ -34,14 +36,6 @@ namespace {
 constexpr int kCloseSize = 24;
 constexpr double kCornerRadius = 8;
 constexpr int kCloseMargin = 6;
-
-// "Captura 2026-12-26 às 14.05.09.png": digits and calendar never follow the user's region.
-QString suggestedFileName(const QDateTime& moment)
-{
-    const QString stamp = moment.toString(QStringLiteral("yyyy-MM-dd")) + QLatin1Char(' ') + tx("às") +
-                          QLatin1Char(' ') + moment.toString(QStringLiteral("HH.mm.ss"));
-    return txStr("Captura %@.png", stamp);
-}
 
 QRectF toQt(const Rect& global)
 {
@@ -339,7 +333,7 @@ void PinPanel::saveImage()
         }
         std::function<void()> finished = onSaveFinished;
         services_.chooseSavePath(
-            suggestedFileName(QDateTime::currentDateTime()), [weak, png = *png, finished](std::optional<QString> path) {
+            QuilmoCore::FileNames::screenshot(QDateTime::currentDateTime()), [weak, png = *png, finished](std::optional<QString> path) {
                 if (path) {
                     QSaveFile file(*path);
                     const bool ok = file.open(QIODevice::WriteOnly) && file.write(png) == png.size() && file.commit();

@@ -1,6 +1,7 @@
 #include "pins/PinServices.h"
 
 #include "capture/AreaSelector.h"
+#include "capture/WindowPicker.h"
 #include "clipboard/ClipboardImage.h"
 #include "common/Texts.h"
 #include "desktop/Alerts.h"
@@ -64,7 +65,10 @@ FocusServices withDefaults(FocusServices s)
     if (!s.activate)
         s.activate = [](std::uint32_t w) { Platform::ActiveWindow::activate(w); };
     if (!s.keepKeyboard)
-        s.keepKeyboard = [] { AreaSelector::manterTeclado(); };
+        s.keepKeyboard = [] {
+            AreaSelector::manterTeclado();
+            WindowPicker::manterTeclado();
+        };
     return s;
 }
 
