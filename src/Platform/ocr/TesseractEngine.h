@@ -28,7 +28,7 @@ public:
     std::optional<QStringList> supportedLanguages() override;
 
     // Frees the engine kept between runs (tens of megabytes of models) and gives the memory back.
-    void releaseIdle();
+    void releaseIdle() override;
     // Reads the trained data once so a later start finds it in the page cache.
     void preload(const QuilmoCore::OCROptions& options) const;
 

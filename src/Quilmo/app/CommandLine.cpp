@@ -24,6 +24,8 @@ QString helpText()
                                   "Commands (sent to the running Lumzo, which is started when needed):\n");
     for (const Flag& f : kCommandFlags)
         text += QStringLiteral("  %1\n").arg(QString::fromLatin1(f.flag));
+    text += QStringLiteral("\n  --read-text FILE  prints the text read in the image FILE and exits\n"
+                           "                    (status 0 with text, 1 with none, 2 when FILE is not an image)\n");
     return text;
 }
 

@@ -41,6 +41,8 @@ public:
     virtual std::unique_ptr<RecognitionRun> makeRun(const OCROptions& options) = 0;
     // Language identifiers such as "pt-BR"; absent when the engine cannot list them.
     virtual std::optional<QStringList> supportedLanguages() = 0;
+    // Lets go of whatever the engine keeps between runs to start faster; the next run pays for it.
+    virtual void releaseIdle() {}
 };
 
 } // namespace QuilmoCore

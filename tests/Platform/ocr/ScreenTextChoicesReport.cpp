@@ -27,6 +27,7 @@ struct Choice {
     const char* name;
     Platform::PreparationParams prep;
     int psm;
+    QStringList languages = {}; // empty: the standard choice
 };
 
 QString readWith(const Choice& choice, const QImage& image)
@@ -39,7 +40,10 @@ QString readWith(const Choice& choice, const QImage& image)
     if (!engine)
         engine = std::make_shared<Platform::TesseractEngine>(config);
     QuilmoCore::TextRecognizer recognizer(engine);
-    const auto outcome = recognizer.recognize(image, QuilmoCore::OCROptions::standard(recognizer.supportedLanguages()));
+    QuilmoCore::OCROptions options = QuilmoCore::OCROptions::standard(recognizer.supportedLanguages());
+    if (!choice.languages.isEmpty())
+        options.languages = choice.languages;
+    const auto outcome = recognizer.recognize(image, options);
     const auto* blocks = std::get_if<std::vector<QuilmoCore::RecognizedBlock>>(&outcome);
     return blocks ? QuilmoCore::OCRLayout::text(*blocks) : QString();
 }
@@ -94,6 +98,8 @@ TEST(ScreenTextChoices, DISABLED_Report)
         {"standard, psm 6", standard, 6},
         {"standard, psm 11", standard, 11},
         {"standard, psm 3", standard, 3},
+        {"standard, psm 3, por only", standard, 3, {QStringLiteral("pt-BR")}},
+        {"standard, psm 3, eng+por", standard, 3, {QStringLiteral("en-US"), QStringLiteral("pt-BR")}},
     };
 
     const QStringList kinds = TestSupport::screenTextKinds();
@@ -132,10 +138,12 @@ TEST(ScreenTextChoices, DISABLED_Report)
         printRow(name, errors, accents, double(timer.elapsed()) / double(fixtures.size()));
     };
 
-    if (!QStandardPaths::findExecutable(QStringLiteral("tesseract")).isEmpty())
+    if (!QStandardPaths::findExecutable(QStringLiteral("tesseract")).isEmpty() && !qEnvironmentVariableIsSet("LUMZO_OCR_CHOICE"))
         measure(QStringLiteral("plain tesseract -l por+eng"), [&](const ScreenTextFixture& f) {
             return readWithPlainTool(dir + QLatin1Char('/') + f.name + QStringLiteral(".png"));
         });
+    const QString only = qEnvironmentVariable("LUMZO_OCR_CHOICE");
     for (const Choice& c : choices)
-        measure(QString::fromLatin1(c.name), [&](const ScreenTextFixture& f) { return readWith(c, f.image); });
+        if (only.isEmpty() || QString::fromLatin1(c.name).contains(only))
+            measure(QString::fromLatin1(c.name), [&](const ScreenTextFixture& f) { return readWith(c, f.image); });
 }
