@@ -30,7 +30,7 @@ QStringList linesOf(const QString& kind)
                 QStringLiteral("Você não está só: o avô pôs o pão e a maçã na mesa."),
                 QStringLiteral("É útil, rápido e íntegro; a canção do ônibus é ótima."),
                 QStringLiteral("ÁGUA, LIÇÃO, ÓRBITA, ÚNICO, ÊXITO, ÂNCORA, À VISTA."),
-                QStringLiteral("Pinguim, lingüiça antiga e informações de condições.")};
+                QStringLiteral("Pinguim, linguiça, frequência e informações de condições.")};
     if (kind == QLatin1String("paragraph-en"))
         return {QStringLiteral("The quick brown fox jumps over the lazy dog."),
                 QStringLiteral("Your changes were saved, but the upload failed (error 42)."),

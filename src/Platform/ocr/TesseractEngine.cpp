@@ -132,24 +132,83 @@ public:
     std::vector<QuilmoCore::EngineObservation> results() const override { return results_; }
 
 private:
+    // Lines are rebuilt from their words, so the gap between two words can be looked at: the
+    // recogniser's models often read an underscore joining two words (snake_case, URLs) as a
+    // space, though its ink is plainly in the gap.
     void readLines(tesseract::TessBaseAPI& api, const PreparedImage& prepared)
     {
         const std::unique_ptr<tesseract::ResultIterator> it(api.GetIterator());
         if (!it)
             return;
-        constexpr auto level = tesseract::RIL_TEXTLINE;
-        do {
-            int left = 0, top = 0, right = 0, bottom = 0;
-            if (!it->BoundingBox(level, &left, &top, &right, &bottom))
-                continue;
+        it->Begin();
+        if (it->Empty(tesseract::RIL_WORD))
+            return;
+        bool more = true;
+        while (more) {
             QuilmoCore::EngineObservation o;
-            o.box = prepared.toNormalised(QRect(left, top, right - left, bottom - top));
-            const std::unique_ptr<char[], TextDeleter> text(it->GetUTF8Text(level));
-            if (text)
-                o.top = QuilmoCore::EngineObservation::Candidate{QString::fromUtf8(text.get()),
-                                                                 std::clamp(it->Confidence(level) / 100.0f, 0.0f, 1.0f)};
+            int left = 0, top = 0, right = 0, bottom = 0;
+            it->BoundingBox(tesseract::RIL_TEXTLINE, &left, &top, &right, &bottom);
+            const QRect line(left, top, right - left, bottom - top);
+            int bx1 = 0, by1 = 0, bx2 = 0, by2 = 0;
+            const int baseline = it->Baseline(tesseract::RIL_TEXTLINE, &bx1, &by1, &bx2, &by2)
+                                     ? (by1 + by2) / 2
+                                     : line.bottom() - line.height() / 4;
+            o.box = prepared.toNormalised(line);
+            const float confidence = std::clamp(it->Confidence(tesseract::RIL_TEXTLINE) / 100.0f, 0.0f, 1.0f);
+
+            QString text;
+            QRect previous;
+            for (;;) {
+                const std::unique_ptr<char[], TextDeleter> word(it->GetUTF8Text(tesseract::RIL_WORD));
+                it->BoundingBox(tesseract::RIL_WORD, &left, &top, &right, &bottom);
+                const QRect box(left, top, right - left, bottom - top);
+                if (word && *word.get()) {
+                    if (!text.isEmpty())
+                        text += underscoreBetween(prepared.image, previous, box, line, baseline) ? QLatin1Char('_')
+                                                                                               : QLatin1Char(' ');
+                    text += QString::fromUtf8(word.get());
+                    previous = box;
+                }
+                const bool lastOfLine = it->IsAtFinalElement(tesseract::RIL_TEXTLINE, tesseract::RIL_WORD);
+                more = it->Next(tesseract::RIL_WORD);
+                if (lastOfLine || !more)
+                    break;
+            }
+            o.top = QuilmoCore::EngineObservation::Candidate{text, confidence};
             results_.push_back(std::move(o));
-        } while (it->Next(level));
+        }
+    }
+
+    // An underscore is a thin dark rule spanning the gap at or just under the baseline, with
+    // nothing else in the gap above it.
+    static bool underscoreBetween(const QImage& grey, const QRect& a, const QRect& b, const QRect& line, int baseline)
+    {
+        const int x0 = a.left() + a.width();
+        const int x1 = b.left();
+        const int gap = x1 - x0;
+        if (gap < 2 || gap > line.height() * 2 || grey.format() != QImage::Format_Grayscale8)
+            return false;
+        constexpr int kInk = 128;
+        auto darkShare = [&](int y) {
+            if (y < 0 || y >= grey.height())
+                return 0.0;
+            const uchar* row = grey.constScanLine(y);
+            int dark = 0;
+            for (int x = std::max(0, x0); x < std::min(grey.width(), x1); ++x)
+                dark += row[x] < kInk;
+            return double(dark) / gap;
+        };
+        const int below = std::max(3, line.height() / 3);
+        int ruleRow = -1;
+        for (int y = baseline - 1; y <= baseline + below && ruleRow < 0; ++y)
+            if (darkShare(y) >= 0.8)
+                ruleRow = y;
+        if (ruleRow < 0)
+            return false;
+        for (int y = line.top(); y < baseline - std::max(2, line.height() / 8); ++y)
+            if (darkShare(y) > 0.2)
+                return false;
+        return true;
     }
 
     std::shared_ptr<TesseractEngine::Shared> shared_;

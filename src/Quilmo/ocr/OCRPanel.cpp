@@ -50,8 +50,15 @@ OCRPanel::OCRPanel(QWidget* parent)
     closeButton_->setAutoDefault(false);
     copyButton_->setAutoDefault(false);
     copyButton_->setDefault(false);
-    // Return alone edits the text; Ctrl+Return copies.
-    copyButton_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Return));
+    // Return alone edits the text; Ctrl+Return copies at once (a button shortcut would click
+    // only after its animation).
+    for (const auto key : {Qt::Key_Return, Qt::Key_Enter}) {
+        auto* copyKey = new QShortcut(QKeySequence(Qt::CTRL | key), this);
+        connect(copyKey, &QShortcut::activated, this, [this] {
+            if (copyButton_->isEnabled())
+                copyTapped();
+        });
+    }
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     connect(escape, &QShortcut::activated, this, &QWidget::close);
     connect(closeButton_, &QPushButton::clicked, this, &QWidget::close);
