@@ -75,7 +75,6 @@ int main(int argc, char** argv)
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(QString::fromLatin1(Platform::kExecutableName));
-    QApplication::setApplicationDisplayName(QString::fromLatin1(Platform::kAppName));
     QApplication::setDesktopFileName(QString::fromLatin1(Platform::kAppId));
     QApplication::setQuitOnLastWindowClosed(false);
     Quilmo::Translations::install(app, Quilmo::Translations::languageFor(QLocale::system()));

@@ -1,5 +1,4 @@
 #include <QApplication>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -12,7 +11,6 @@ int main(int argc, char** argv)
     qputenv("XDG_CONFIG_HOME", home.filePath("config").toUtf8());
     qputenv("XDG_STATE_HOME", home.filePath("state").toUtf8());
     qputenv("XDG_CACHE_HOME", home.filePath("cache").toUtf8());
-    QStandardPaths::setTestModeEnabled(true);
     QApplication app(argc, argv);
     QApplication::setApplicationName("lumzo-tests");
     ::testing::InitGoogleTest(&argc, argv);

@@ -85,7 +85,13 @@ CallResult call(const QString& method, const QString& executable, int startTimeo
     const QString service = QString::fromLatin1(kService);
     QDBusConnectionInterface* names = bus.interface();
     if (!names->isServiceRegistered(service).value()) {
-        if (!QProcess::startDetached(executable, {})) {
+        // The new copy outlives this client: it must not hold the caller's pipes open.
+        QProcess starter;
+        starter.setProgram(executable);
+        starter.setStandardInputFile(QProcess::nullDevice());
+        starter.setStandardOutputFile(QProcess::nullDevice());
+        starter.setStandardErrorFile(QProcess::nullDevice());
+        if (!starter.startDetached()) {
             if (error)
                 *error = QStringLiteral("could not start %1").arg(executable);
             return CallResult::notStarted;

@@ -1,5 +1,7 @@
 #include "desktop/Alerts.h"
 
+#include "AppIdentity.h"
+
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
@@ -15,7 +17,7 @@ int MessageBoxAlerts::run(const AlertSpec& spec)
     box.setIcon(spec.style == AlertSpec::Style::critical ? QMessageBox::Critical
                 : spec.style == AlertSpec::Style::warning ? QMessageBox::Warning
                                                           : QMessageBox::Information);
-    box.setWindowTitle(QApplication::applicationDisplayName());
+    box.setWindowTitle(QString::fromLatin1(kAppName));
     box.setWindowFlag(Qt::WindowStaysOnTopHint);
     QStringList buttons = spec.buttons;
     if (buttons.isEmpty())

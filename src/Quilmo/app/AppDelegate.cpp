@@ -90,7 +90,10 @@ void AppDelegate::applicationDidFinishLaunching(const QStringList& arguments)
     // 5–6: the status item and its menu.
     statusItem_ = new QSystemTrayIcon(this);
     statusItem_->setIcon(StatusIcon::image());
-    statusItem_->setToolTip(QStringLiteral("Lumzo"));
+    statusItem_->setToolTip(StatusIcon::description());
+    // The menu's header shows the application's icon.
+    if (QApplication::windowIcon().isNull())
+        QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/lumzo.svg")));
     menu_ = StatusMenu::build(*this);
     connect(menu_.get(), &QMenu::aboutToShow, this, [this] { StatusMenu::willOpen(*this, *menu_); });
     // Our own menu popped up at the icon: hosts that export menus over the bus drop custom rows.
@@ -206,6 +209,8 @@ void AppDelegate::openCommandLineImages(const QStringList& arguments)
 
 void AppDelegate::capture(CaptureMode mode, int delaySeconds)
 {
+    static const char* const kModes[] = {"screen", "area", "window"};
+    qCDebug(Platform::Log::app, "capture: %s, delay %d s", kModes[static_cast<int>(mode)], delaySeconds);
     QPointer<AppDelegate> weak(this);
     Capture::run(mode, delaySeconds, [weak](QImage image) {
         if (weak)

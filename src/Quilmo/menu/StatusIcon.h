@@ -2,15 +2,18 @@
 
 #include <QIcon>
 #include <QImage>
+#include <QString>
 
 namespace Quilmo {
 
 // The tray icon: a viewfinder of four corner brackets with a dot in the middle.
 namespace StatusIcon {
-// The glyph drawn at `points` square and `scale` device pixels per point.
+// The icon as a panel slot of `points` square shows it at `scale` device pixels per point.
 QImage render(int points, double scale);
-// Made once, at the usual panel sizes and scales.
+// Made once, drawn at whatever size and scale the panel asks for.
 const QIcon& image();
+// What the icon is called for screen readers and in its tooltip.
+QString description();
 } // namespace StatusIcon
 
 } // namespace Quilmo

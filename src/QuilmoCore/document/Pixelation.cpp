@@ -42,18 +42,23 @@ void pixelateRows(const QImage& src, QImage& dst, const std::vector<std::pair<in
         for (int y = topRow; y < bottomRow; ++y) {
             const auto* line = reinterpret_cast<const QRgb*>(src.constScanLine(y));
             for (std::size_t c = 0; c < columns.size(); ++c) {
-                std::uint64_t a = 0, r = 0, g = 0, bl = 0;
-                for (int x = columns[c].first; x < columns[c].second; ++x) {
-                    const QRgb p = line[x];
-                    a += qAlpha(p);
-                    r += qRed(p);
-                    g += qGreen(p);
-                    bl += qBlue(p);
+                // Two channels per 32-bit word, 16 bits each: 256 pixels fit before a lane overflows.
+                std::uint64_t rb = 0, ag = 0;
+                for (int x0 = columns[c].first; x0 < columns[c].second; x0 += 256) {
+                    const int x1 = std::min(columns[c].second, x0 + 256);
+                    std::uint32_t rbLanes = 0, agLanes = 0;
+                    for (int x = x0; x < x1; ++x) {
+                        const QRgb p = line[x];
+                        rbLanes += p & 0x00FF00FFu;
+                        agLanes += (p >> 8) & 0x00FF00FFu;
+                    }
+                    rb += (std::uint64_t(rbLanes >> 16) << 32) | (rbLanes & 0xFFFFu);
+                    ag += (std::uint64_t(agLanes >> 16) << 32) | (agLanes & 0xFFFFu);
                 }
-                sums[c * 4] += a;
-                sums[c * 4 + 1] += r;
-                sums[c * 4 + 2] += g;
-                sums[c * 4 + 3] += bl;
+                sums[c * 4] += ag >> 32;             // alpha
+                sums[c * 4 + 1] += rb >> 32;         // red
+                sums[c * 4 + 2] += ag & 0xFFFFFFFFu; // green
+                sums[c * 4 + 3] += rb & 0xFFFFFFFFu; // blue
             }
         }
         const std::uint64_t rows = static_cast<std::uint64_t>(bottomRow - topRow);
@@ -77,13 +82,14 @@ std::optional<QImage> pixelate(const QImage& image)
 {
     if (image.isNull())
         return std::nullopt;
-    // Premultiplied averages keep transparent pixels from bleeding their hidden colour.
-    const QImage src = image.format() == QImage::Format_ARGB32_Premultiplied
-                           ? image
-                           : image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    // Premultiplied averages keep transparent pixels from bleeding their hidden colour. Opaque
+    // captures (RGB32) already have that layout, so they are read as they are.
+    const bool direct =
+        image.format() == QImage::Format_ARGB32_Premultiplied || image.format() == QImage::Format_RGB32;
+    const QImage src = direct ? image : image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     if (src.isNull())
         return std::nullopt;
-    QImage dst(src.size(), QImage::Format_ARGB32_Premultiplied);
+    QImage dst(src.size(), src.format());
     if (dst.isNull())
         return std::nullopt;
 

@@ -17,6 +17,96 @@ HotKeyAction RecordingState::hotKeyAction() const
     return std::visit(Visitor{}, phase);
 }
 
+std::optional<RecordingPhase> RecordingState::next(const RecordingPhase& from, RecordingEvent event,
+                                                   const QDateTime& now)
+{
+    using E = RecordingEvent;
+    struct Visitor {
+        E event;
+        const QDateTime& now;
+
+        std::optional<RecordingPhase> operator()(const Phase::Idle&) const
+        {
+            switch (event) {
+            case E::commandWithoutPermission:
+                return Phase::Idle{};
+            case E::command:
+                return Phase::Choosing{};
+            default:
+                return std::nullopt;
+            }
+        }
+        std::optional<RecordingPhase> operator()(const Phase::Choosing&) const
+        {
+            switch (event) {
+            case E::listingFailed:
+            case E::panelClosed:
+            case E::recordImpossible:
+            case E::microphoneCancelled:
+                return Phase::Idle{};
+            case E::recordArea:
+                return Phase::SelectingArea{};
+            case E::recordReady:
+                return Phase::CountingDown{};
+            default:
+                return std::nullopt;
+            }
+        }
+        std::optional<RecordingPhase> operator()(const Phase::SelectingArea&) const
+        {
+            switch (event) {
+            case E::selectionCancelled:
+            case E::areaUnusable:
+            case E::microphoneCancelled:
+                return Phase::Idle{};
+            case E::areaReady:
+                return Phase::CountingDown{};
+            default:
+                return std::nullopt;
+            }
+        }
+        std::optional<RecordingPhase> operator()(const Phase::CountingDown&) const
+        {
+            switch (event) {
+            case E::streamStarted:
+                return Phase::Recording{now};
+            case E::startFailed:
+            case E::recorderFinished:
+                return Phase::Idle{};
+            default:
+                return std::nullopt;
+            }
+        }
+        std::optional<RecordingPhase> operator()(const Phase::Recording&) const
+        {
+            switch (event) {
+            case E::stopRequested:
+                return Phase::Finishing{};
+            case E::recorderFinished:
+                return Phase::Idle{};
+            default:
+                return std::nullopt;
+            }
+        }
+        std::optional<RecordingPhase> operator()(const Phase::Finishing&) const
+        {
+            if (event == E::recorderFinished)
+                return Phase::Idle{};
+            return std::nullopt;
+        }
+    };
+    return std::visit(Visitor{event, now}, from);
+}
+
+bool RecordingState::apply(RecordingEvent event, const QDateTime& now)
+{
+    std::optional<RecordingPhase> to = next(phase, event, now);
+    if (!to)
+        return false;
+    phase = std::move(*to);
+    return true;
+}
+
 RecordingOutcome decideOutcome(bool started, qint64 fileSize, const std::optional<QString>& error, bool userStopped)
 {
     const bool hasFile = started && fileSize != 0;

@@ -1,12 +1,163 @@
 #include "hotkeys/AtalhoGlobal.h"
 
+#include "log/Log.h"
+
+#include <QCoreApplication>
+#include <QTimer>
+#include <map>
+
 namespace TarvenaKit {
 
-AtalhoGlobal::AtalhoGlobal(std::uint32_t tecla, std::uint32_t modificadores, QString nome, std::function<void()> aoApertar)
-    : tecla_(tecla), modificadores_(modificadores), nome_(std::move(nome)), aoApertar_(std::move(aoApertar))
+using Platform::HotKeys::HotKeyId;
+using Platform::HotKeys::kEventNotHandled;
+using Platform::HotKeys::kOk;
+
+namespace {
+// Main thread only, so none of this needs a lock.
+struct Estado {
+    std::uint32_t proximoNumero = 1;
+    std::map<std::uint32_t, std::weak_ptr<AtalhoGlobal*>> vivos;
+    bool tratador = false;
+    AtalhoGlobal::Ambiente ambiente;
+};
+
+Estado& estado()
 {
+    static Estado e;
+    return e;
 }
 
-AtalhoGlobal::~AtalhoGlobal() = default;
+AtalhoGlobal::Ambiente& ambiente()
+{
+    AtalhoGlobal::Ambiente& a = estado().ambiente;
+    if (!a.servico)
+        a.servico = &Platform::HotKeys::systemHotKeys();
+    if (!a.agendar)
+        a.agendar = [](std::chrono::milliseconds depois, std::function<void()> tarefa) {
+            QTimer::singleShot(depois, QCoreApplication::instance(), std::move(tarefa));
+        };
+    return a;
+}
+} // namespace
+
+// The one handler every press of the process goes through.
+struct Tratador {
+    static int tratar(HotKeyId id)
+    {
+        if (id.signature != AtalhoGlobal::kAssinatura)
+            return kEventNotHandled;
+        const auto& vivos = estado().vivos;
+        const auto it = vivos.find(id.id);
+        if (it == vivos.end() || it->second.expired())
+            return kEventNotHandled;
+        // Run after the handler has returned, in the next turn of the main loop; a shortcut
+        // released in between does not fire.
+        std::weak_ptr<AtalhoGlobal*> fraco = it->second;
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [fraco] {
+                if (const auto eu = fraco.lock()) {
+                    // A copy: the callback may release the very shortcut that runs it.
+                    const std::function<void()> acao = (*eu)->aoApertar_;
+                    if (acao)
+                        acao();
+                }
+            },
+            Qt::QueuedConnection);
+        return kOk;
+    }
+
+    static bool instalar()
+    {
+        Estado& e = estado();
+        if (e.tratador)
+            return true;
+        const int status = ambiente().servico->installHandler(&Tratador::tratar);
+        if (status != kOk) {
+            qCCritical(Platform::Log::tarvenakit, "atalhos: não instalou o tratador (%d)", status);
+            return false;
+        }
+        e.tratador = true;
+        return true;
+    }
+};
+
+void AtalhoGlobal::usarAmbiente(Ambiente novo)
+{
+    Estado& e = estado();
+    e.ambiente = std::move(novo);
+    e.tratador = false;
+}
+
+AtalhoGlobal::AtalhoGlobal(std::uint32_t tecla, std::uint32_t modificadores, QString nome,
+                           std::function<void()> aoApertar)
+    : numero_(estado().proximoNumero++), tecla_(tecla), modificadores_(modificadores), nome_(std::move(nome)),
+      aoApertar_(std::move(aoApertar)), eu_(std::make_shared<AtalhoGlobal*>(this))
+{
+    if (!Tratador::instalar())
+        return;
+    estado().vivos[numero_] = eu_;
+    registrar(1, geracao_);
+}
+
+AtalhoGlobal::~AtalhoGlobal()
+{
+    if (referencia_)
+        ambiente().servico->unregisterHotKey(*referencia_);
+    tirarDosVivos();
+}
+
+void AtalhoGlobal::registrarDeNovo()
+{
+    if (referencia_)
+        return;
+    if (!Tratador::instalar())
+        return;
+    ++geracao_;
+    estado().vivos[numero_] = eu_;
+    registrar(1, geracao_);
+}
+
+void AtalhoGlobal::desregistrar()
+{
+    if (referencia_)
+        ambiente().servico->unregisterHotKey(*referencia_);
+    referencia_.reset();
+    ++geracao_;
+    tirarDosVivos();
+}
+
+void AtalhoGlobal::tirarDosVivos()
+{
+    auto& vivos = estado().vivos;
+    const auto it = vivos.find(numero_);
+    if (it != vivos.end() && (it->second.expired() || it->second.lock() == eu_))
+        vivos.erase(it);
+}
+
+void AtalhoGlobal::registrar(int tentativa, std::uint64_t geracao)
+{
+    // A stale retry (unregistered, replaced or registered since) does nothing.
+    const auto& vivos = estado().vivos;
+    const auto it = vivos.find(numero_);
+    if (it == vivos.end() || it->second.lock() != eu_ || referencia_ || geracao != geracao_)
+        return;
+
+    Platform::HotKeys::Handle handle = 0;
+    const int status = ambiente().servico->registerHotKey(tecla_, modificadores_, {kAssinatura, numero_}, handle);
+    if (status == kOk) {
+        referencia_ = handle;
+        return;
+    }
+    if (tentativa >= kTentativas) {
+        qCCritical(Platform::Log::tarvenakit, "atalho %s: não registrou (%d)", qUtf8Printable(nome_), status);
+        return;
+    }
+    std::weak_ptr<AtalhoGlobal*> fraco = eu_;
+    ambiente().agendar(kIntervalo, [fraco, tentativa, geracao] {
+        if (const auto eu = fraco.lock())
+            (*eu)->registrar(tentativa + 1, geracao);
+    });
+}
 
 } // namespace TarvenaKit

@@ -1,27 +1,68 @@
 #pragma once
 
+#include "hotkeys/HotKeyService.h"
+
 #include <QString>
+#include <chrono>
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <optional>
 
 namespace TarvenaKit {
 
 // A system-wide hotkey that stays registered as long as the object lives; the handler runs on
-// the main thread. Not built yet: registers nothing.
+// the main thread, after the press has been taken off the event loop. A registration the
+// desktop refuses is tried again, 10 times in all, 1 second apart.
 class AtalhoGlobal {
 public:
+    // `tecla` is a virtual key code (18 is the 1 key, 53 is Esc); `modificadores` adds up
+    // Platform::HotKeys::kCommand, kShift, kOption and kControl.
     AtalhoGlobal(std::uint32_t tecla, std::uint32_t modificadores, QString nome, std::function<void()> aoApertar);
     ~AtalhoGlobal();
     AtalhoGlobal(const AtalhoGlobal&) = delete;
     AtalhoGlobal& operator=(const AtalhoGlobal&) = delete;
 
+    // When not registered: back into the live set, registration from attempt 1.
+    void registrarDeNovo();
+    void desregistrar();
+
+    std::uint32_t numero() const { return numero_; }
+    std::uint32_t tecla() const { return tecla_; }
+    std::uint32_t modificadores() const { return modificadores_; }
     const QString& nome() const { return nome_; }
+    bool registrado() const { return referencia_.has_value(); }
+
+    // The four-character code "TRVN" that marks this kit's keys.
+    static constexpr std::uint32_t kAssinatura =
+        (std::uint32_t('T') << 24) | (std::uint32_t('R') << 16) | (std::uint32_t('V') << 8) | std::uint32_t('N');
+    static constexpr int kTentativas = 10;
+    static constexpr std::chrono::milliseconds kIntervalo{1000};
+
+    // Where the shortcuts register and how a retry waits: the desktop's service and the main
+    // loop's timer unless a test puts its own in. Changing it forgets the installed handler.
+    struct Ambiente {
+        Platform::HotKeys::HotKeyService* servico = nullptr;
+        std::function<void(std::chrono::milliseconds, std::function<void()>)> agendar;
+    };
+    static void usarAmbiente(Ambiente ambiente);
 
 private:
+    void registrar(int tentativa, std::uint64_t geracao);
+    void tirarDosVivos();
+
+    std::uint32_t numero_;
     std::uint32_t tecla_;
     std::uint32_t modificadores_;
     QString nome_;
     std::function<void()> aoApertar_;
+    std::optional<Platform::HotKeys::Handle> referencia_;
+    // A retry chain carries its generation: one started before an unregistration stops there.
+    std::uint64_t geracao_ = 0;
+    // What weak references point at; it goes with the object.
+    std::shared_ptr<AtalhoGlobal*> eu_;
+
+    friend struct Tratador;
 };
 
 } // namespace TarvenaKit

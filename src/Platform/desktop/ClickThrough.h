@@ -1,0 +1,12 @@
+#pragma once
+
+class QWidget;
+
+namespace Platform::ClickThrough {
+
+// Gives a shown top-level widget an empty X input shape, so pointer events go to whatever lies
+// beneath it. Complements Qt::WindowTransparentForInput, which leaves the shape to the toolkit's
+// mood (a later setMask or re-creation). Does nothing off X.
+void apply(QWidget* topLevel);
+
+} // namespace Platform::ClickThrough
