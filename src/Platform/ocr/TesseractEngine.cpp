@@ -188,7 +188,8 @@ private:
         const int gap = x1 - x0;
         if (gap < 2 || gap > line.height() * 2 || grey.format() != QImage::Format_Grayscale8)
             return false;
-        constexpr int kInk = 128;
+        // A one-pixel rule drawn with anti-aliasing and scaled up is light grey, not black.
+        constexpr int kInk = 192;
         auto darkShare = [&](int y) {
             if (y < 0 || y >= grey.height())
                 return 0.0;

@@ -147,3 +147,4 @@ TEST(ScreenTextChoices, DISABLED_Report)
         if (only.isEmpty() || QString::fromLatin1(c.name).contains(only))
             measure(QString::fromLatin1(c.name), [&](const ScreenTextFixture& f) { return readWith(c, f.image); });
 }
+

@@ -85,10 +85,10 @@ TEST(TesseractEngine, BlankAndTransparentImagesHaveNoText)
 // plain reader's rates on the same images are in the report beside these tests.
 TEST(TesseractEngine, ReadsRenderedScreenTextOfEveryKind)
 {
-    // Measured: 0.3, 0.0, 2.7 (every "…" comes back as "..."), 2.4, 0.0 and 0.0 %.
+    // Measured: 0.3, 0.0, 2.7 (every "…" comes back as "..."), 1.7, 0.0 and 0.0 %.
     const std::map<QString, double> maxErrorRate = {
         {"paragraph-pt", 0.008}, {"paragraph-en", 0.005}, {"ui-labels", 0.035},
-        {"code", 0.035},         {"links", 0.008},        {"table", 0.008},
+        {"code", 0.028},         {"links", 0.008},        {"table", 0.008},
     };
     std::map<QString, std::pair<int, int>> errors;
     int allErrors = 0, allChars = 0, accentErrors = 0;
@@ -109,7 +109,7 @@ TEST(TesseractEngine, ReadsRenderedScreenTextOfEveryKind)
         const double rate = double(e.first) / e.second;
         EXPECT_LE(rate, maxErrorRate.at(kind)) << qPrintable(kind);
     }
-    // Measured 0.82 %; the plain reader makes 3.15 % on the same images.
+    // Measured 0.70 %; the plain reader makes 3.15 % on the same images.
     EXPECT_LT(double(allErrors) / allChars, 0.012);
 }
 
