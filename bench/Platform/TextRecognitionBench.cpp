@@ -57,10 +57,16 @@ void recognise(benchmark::State& state, const QImage& image)
 }
 
 // 600 × 200, four lines of 14 px text: the typical area a user drags over.
-void BM_RecogniseFourLineArea(benchmark::State& state) { recognise(state, textImage(600, 200, 14, 4)); }
+void BM_RecogniseFourLineArea(benchmark::State& state)
+{
+    recognise(state, textImage(600, 200, 14, 4));
+}
 
 // A full 1080p screen of 13 px text.
-void BM_RecogniseFullScreen(benchmark::State& state) { recognise(state, textImage(1920, 1080, 13, 54)); }
+void BM_RecogniseFullScreen(benchmark::State& state)
+{
+    recognise(state, textImage(1920, 1080, 13, 54));
+}
 
 void BM_PrepareFullScreen(benchmark::State& state)
 {

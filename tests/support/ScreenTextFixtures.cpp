@@ -13,7 +13,10 @@ namespace {
 
 const QString kAccented = QStringLiteral("áàâãéêíóôõúüçÁÀÂÃÉÊÍÓÔÕÚÜÇ");
 
-bool isMonospace(const QString& kind) { return kind == QLatin1String("code"); }
+bool isMonospace(const QString& kind)
+{
+    return kind == QLatin1String("code");
+}
 
 } // namespace
 

@@ -12,8 +12,8 @@ namespace TestSupport {
 // labels, paragraphs in both languages, terminal and code, links and addresses, a two-column
 // table; light and dark themes; 10 to 18 px; normal and double density.
 struct ScreenTextFixture {
-    QString name;  // "code-dark-12px-2x"
-    QString kind;  // "code"
+    QString name; // "code-dark-12px-2x"
+    QString kind; // "code"
     bool portuguese = false;
     QString truth; // lines joined by line feeds, words by one space
     QImage image;

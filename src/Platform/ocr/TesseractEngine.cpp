@@ -41,7 +41,10 @@ QString TesseractConfig::defaultDataPath()
     return QStringLiteral("/usr/share/tesseract-ocr/5/tessdata");
 }
 
-int TesseractConfig::standardPageSegMode() { return tesseract::PSM_AUTO; }
+int TesseractConfig::standardPageSegMode()
+{
+    return tesseract::PSM_AUTO;
+}
 
 struct TesseractEngine::Shared {
     TesseractConfig config;
@@ -84,8 +87,7 @@ class TesseractRun final : public QuilmoCore::RecognitionRun {
 public:
     TesseractRun(std::shared_ptr<TesseractEngine::Shared> shared, std::string languages)
         : shared_(std::move(shared)), languages_(std::move(languages))
-    {
-    }
+    {}
 
     std::optional<QString> perform(const QImage& image) override
     {
@@ -165,7 +167,7 @@ private:
                 if (word && *word.get()) {
                     if (!text.isEmpty())
                         text += underscoreBetween(prepared.image, previous, box, line, baseline) ? QLatin1Char('_')
-                                                                                               : QLatin1Char(' ');
+                                                                                                 : QLatin1Char(' ');
                     text += QString::fromUtf8(word.get());
                     previous = box;
                 }

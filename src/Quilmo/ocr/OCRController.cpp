@@ -51,10 +51,7 @@ template <typename F> void onMainThread(QPointer<OCRController> controller, F f)
 
 } // namespace
 
-OCRController::OCRController(QObject* parent)
-    : OCRController(std::make_shared<Platform::TesseractEngine>(), parent)
-{
-}
+OCRController::OCRController(QObject* parent) : OCRController(std::make_shared<Platform::TesseractEngine>(), parent) {}
 
 OCRController::OCRController(std::shared_ptr<QuilmoCore::RecognitionEngine> engine, QObject* parent)
     : QObject(parent), engine_(std::move(engine)), workers_(new QThreadPool(this)), idleRelease_(new QTimer(this))
@@ -64,9 +61,8 @@ OCRController::OCRController(std::shared_ptr<QuilmoCore::RecognitionEngine> engi
     workers_->setExpiryTimeout(10'000);
     idleRelease_->setSingleShot(true);
     idleRelease_->setInterval(kIdleReleaseMs);
-    connect(idleRelease_, &QTimer::timeout, this, [this] {
-        workers_->start([engine = engine_] { engine->releaseIdle(); });
-    });
+    connect(idleRelease_, &QTimer::timeout, this,
+            [this] { workers_->start([engine = engine_] { engine->releaseIdle(); }); });
 }
 
 OCRController::~OCRController()
@@ -77,9 +73,15 @@ OCRController::~OCRController()
     delete panel_.data();
 }
 
-void OCRController::setIdleReleaseDelay(int milliseconds) { idleRelease_->setInterval(milliseconds); }
+void OCRController::setIdleReleaseDelay(int milliseconds)
+{
+    idleRelease_->setInterval(milliseconds);
+}
 
-void OCRController::engineUsed() { idleRelease_->start(); }
+void OCRController::engineUsed()
+{
+    idleRelease_->start();
+}
 
 void OCRController::warmUp()
 {

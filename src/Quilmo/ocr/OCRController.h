@@ -15,7 +15,6 @@ class QTimer;
 
 namespace Quilmo {
 
-
 // Reads the text of a screen area or of an edited capture into the text panel. Recognition
 // runs on a worker thread; its outcome comes back to the main thread and is shown only while
 // its request is still the current one.

@@ -18,7 +18,10 @@ using QuilmoCore::tx;
 
 namespace {
 
-QString twoLines(const char* first, const char* second) { return tx(first) + QLatin1Char('\n') + tx(second); }
+QString twoLines(const char* first, const char* second)
+{
+    return tx(first) + QLatin1Char('\n') + tx(second);
+}
 
 } // namespace
 
@@ -126,9 +129,15 @@ void OCRPanel::showPreparing()
                               "Na primeira vez depois de uma atualização, pode levar até 1 minuto."));
 }
 
-void OCRPanel::setStatus(const QString& status) { status_->setText(status); }
+void OCRPanel::setStatus(const QString& status)
+{
+    status_->setText(status);
+}
 
-QString OCRPanel::status() const { return status_->text(); }
+QString OCRPanel::status() const
+{
+    return status_->text();
+}
 
 void OCRPanel::copyTapped()
 {

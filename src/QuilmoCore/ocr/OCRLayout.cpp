@@ -50,8 +50,9 @@ QString text(const std::vector<RecognizedBlock>& blocks)
     QStringList lineTexts;
     lineTexts.reserve(qsizetype(lines.size()));
     for (Line& line : lines) {
-        std::stable_sort(line.begin(), line.end(),
-                         [](const RecognizedBlock& a, const RecognizedBlock& b) { return a.box.minX() < b.box.minX(); });
+        std::stable_sort(line.begin(), line.end(), [](const RecognizedBlock& a, const RecognizedBlock& b) {
+            return a.box.minX() < b.box.minX();
+        });
         QStringList parts;
         for (const RecognizedBlock& b : line)
             parts << b.text;

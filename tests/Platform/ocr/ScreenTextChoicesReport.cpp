@@ -4,8 +4,8 @@
 //   PlatformTests --gtest_also_run_disabled_tests --gtest_filter='*ScreenTextChoices*'
 // LUMZO_OCR_FIXTURE_DIR=<dir> also writes every fixture there as PNG with its truth.
 
-#include "ocr/TesseractEngine.h"
 #include "ocr/OCRLayout.h"
+#include "ocr/TesseractEngine.h"
 #include "ocr/TextRecognizer.h"
 #include "support/ScreenTextFixtures.h"
 
@@ -17,7 +17,6 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <map>
-
 
 namespace {
 
@@ -51,7 +50,8 @@ QString readWith(const Choice& choice, const QImage& image)
 QString readWithPlainTool(const QString& pngPath)
 {
     QProcess p;
-    p.start(QStringLiteral("tesseract"), {pngPath, QStringLiteral("-"), QStringLiteral("-l"), QStringLiteral("por+eng")});
+    p.start(QStringLiteral("tesseract"),
+            {pngPath, QStringLiteral("-"), QStringLiteral("-l"), QStringLiteral("por+eng")});
     p.waitForFinished(60000);
     return QString::fromUtf8(p.readAllStandardOutput());
 }
@@ -113,10 +113,12 @@ TEST(ScreenTextChoices, DISABLED_Report)
             allLen += len;
             row += QStringLiteral(" %1 |").arg(100.0 * err / len, 5, 'f', 1);
         }
-        row += QStringLiteral(" %1 | %2 | %3 |").arg(100.0 * allErr / allLen, 5, 'f', 2).arg(accents).arg(ms, 6, 'f', 0);
+        row +=
+            QStringLiteral(" %1 | %2 | %3 |").arg(100.0 * allErr / allLen, 5, 'f', 2).arg(accents).arg(ms, 6, 'f', 0);
         std::printf("%s\n", qPrintable(row));
     };
-    std::printf("| choice (CER %%) | %s | all | accent errors | ms/image |\n", qPrintable(kinds.join(QStringLiteral(" | "))));
+    std::printf("| choice (CER %%) | %s | all | accent errors | ms/image |\n",
+                qPrintable(kinds.join(QStringLiteral(" | "))));
 
     auto measure = [&](const QString& name, auto read) {
         std::map<QString, std::pair<int, int>> errors;
@@ -132,13 +134,15 @@ TEST(ScreenTextChoices, DISABLED_Report)
             len += int(truth.size());
             accents += TestSupport::accentErrors(text, f.truth);
             if (qEnvironmentVariableIsSet("LUMZO_OCR_VERBOSE") && e > 0)
-                std::printf("  %s [%d]: %s\n", qPrintable(f.name), e,
-                            qPrintable(TestSupport::normaliseText(text).replace(QLatin1Char('\n'), QStringLiteral(" / "))));
+                std::printf(
+                    "  %s [%d]: %s\n", qPrintable(f.name), e,
+                    qPrintable(TestSupport::normaliseText(text).replace(QLatin1Char('\n'), QStringLiteral(" / "))));
         }
         printRow(name, errors, accents, double(timer.elapsed()) / double(fixtures.size()));
     };
 
-    if (!QStandardPaths::findExecutable(QStringLiteral("tesseract")).isEmpty() && !qEnvironmentVariableIsSet("LUMZO_OCR_CHOICE"))
+    if (!QStandardPaths::findExecutable(QStringLiteral("tesseract")).isEmpty() &&
+        !qEnvironmentVariableIsSet("LUMZO_OCR_CHOICE"))
         measure(QStringLiteral("plain tesseract -l por+eng"), [&](const ScreenTextFixture& f) {
             return readWithPlainTool(dir + QLatin1Char('/') + f.name + QStringLiteral(".png"));
         });
@@ -147,4 +151,3 @@ TEST(ScreenTextChoices, DISABLED_Report)
         if (only.isEmpty() || QString::fromLatin1(c.name).contains(only))
             measure(QString::fromLatin1(c.name), [&](const ScreenTextFixture& f) { return readWith(c, f.image); });
 }
-

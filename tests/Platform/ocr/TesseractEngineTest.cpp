@@ -1,6 +1,6 @@
+#include "ocr/TesseractEngine.h"
 #include "ocr/OCRLanguages.h"
 #include "ocr/OCRLayout.h"
-#include "ocr/TesseractEngine.h"
 #include "ocr/TesseractLanguages.h"
 #include "ocr/TextRecognizer.h"
 #include "support/ScreenTextFixtures.h"
@@ -22,7 +22,10 @@ using QuilmoCore::RecognizedBlock;
 using QuilmoCore::TextRecognizer;
 
 // One engine per test: the recogniser's process-wide word-list cache must outlive every engine.
-std::shared_ptr<Platform::TesseractEngine> newEngine() { return std::make_shared<Platform::TesseractEngine>(); }
+std::shared_ptr<Platform::TesseractEngine> newEngine()
+{
+    return std::make_shared<Platform::TesseractEngine>();
+}
 
 OCROutcome read(const QImage& image, const std::shared_ptr<QuilmoCore::RecognitionEngine>& engine)
 {
@@ -155,8 +158,7 @@ TEST(TesseractEngine, BoxesMapBackOntoTheCapture)
             EXPECT_GT(blocks[size_t(i)].confidence, 0.5f);
             EXPECT_LE(blocks[size_t(i)].confidence, 1.0f);
         }
-        EXPECT_EQ(QuilmoCore::OCRLayout::text(blocks),
-                  QStringLiteral("Primeira linha HIJKLMN\nSegunda linha HIJKLMN"));
+        EXPECT_EQ(QuilmoCore::OCRLayout::text(blocks), QStringLiteral("Primeira linha HIJKLMN\nSegunda linha HIJKLMN"));
     }
 }
 

@@ -35,10 +35,7 @@ protected:
         controller.reset();
     }
 
-    bool settle(const std::function<bool()>& done, int timeoutMs = 5000)
-    {
-        return QTest::qWaitFor(done, timeoutMs);
-    }
+    bool settle(const std::function<bool()>& done, int timeoutMs = 5000) { return QTest::qWaitFor(done, timeoutMs); }
     bool shows(const OCRPanelState& state)
     {
         return settle([&] { return controller->panel() && controller->panel()->state() == state; });

@@ -1,5 +1,5 @@
-#include "ocr/OCRError.h"
 #include "ocr/OCRSession.h"
+#include "ocr/OCRError.h"
 
 #include <gtest/gtest.h>
 

@@ -75,7 +75,8 @@ TEST(TextRecognizer, ANullImageFailsWithoutTheEngine)
 {
     auto engine = std::make_shared<FakeRecognitionEngine>();
     TextRecognizer recognizer(engine);
-    EXPECT_EQ(recognizer.recognize(QImage(), kOptions), OCROutcome(OCRError::failed(QStringLiteral("imagem inválida"))));
+    EXPECT_EQ(recognizer.recognize(QImage(), kOptions),
+              OCROutcome(OCRError::failed(QStringLiteral("imagem inválida"))));
     EXPECT_EQ(engine->performs(), 0);
 }
 
