@@ -106,13 +106,14 @@ TEST(TesseractEngine, ReadsRenderedScreenTextOfEveryKind)
         allChars += int(truth.size());
         accentErrors += TestSupport::accentErrors(text, f.truth);
     }
-    // Measured: 3 of the 276 accented letters, a capital À read as A twice and Ê as E once.
+    // Measured: 3 of the accented letters, a capital À read as A twice and Ê as E once (the
+    // plain reader loses 7).
     EXPECT_LE(accentErrors, 3);
     for (const auto& [kind, e] : errors) {
         const double rate = double(e.first) / e.second;
         EXPECT_LE(rate, maxErrorRate.at(kind)) << qPrintable(kind);
     }
-    // Measured 0.70 %; the plain reader makes 3.15 % on the same images.
+    // Measured 0.70 %; the plain reader makes 2.98 % on the same images.
     EXPECT_LT(double(allErrors) / allChars, 0.012);
 }
 
