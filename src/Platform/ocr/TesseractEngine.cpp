@@ -31,6 +31,11 @@ struct TextDeleter {
 // filters treat the text as the ordinary print sizes it is trained on.
 constexpr int kScreenDpi = 96;
 
+// A one-pixel rule drawn with anti-aliasing and scaled up is light grey, not black.
+constexpr int kInk = 192;
+// Letters beside a gap reach into it with their lighter edges; only solid ink counts there.
+constexpr int kSolidInk = 96;
+
 } // namespace
 
 QString TesseractConfig::defaultDataPath()
@@ -181,35 +186,49 @@ private:
         }
     }
 
-    // An underscore is a thin dark rule spanning the gap at or just under the baseline, with
-    // nothing else in the gap above it.
+    // An underscore is a thin dark rule across most of the gap at or just under the baseline,
+    // with nothing else in the gap above it, that does not go on under the words.
     static bool underscoreBetween(const QImage& grey, const QRect& a, const QRect& b, const QRect& line, int baseline)
     {
-        const int x0 = a.left() + a.width();
-        const int x1 = b.left();
-        const int gap = x1 - x0;
-        if (gap < 2 || gap > line.height() * 2 || grey.format() != QImage::Format_Grayscale8)
+        int x0 = a.left() + a.width();
+        int x1 = b.left();
+        if (x1 - x0 > line.height() * 2 || x1 < x0 || grey.format() != QImage::Format_Grayscale8)
             return false;
-        // A one-pixel rule drawn with anti-aliasing and scaled up is light grey, not black.
-        constexpr int kInk = 192;
-        auto darkShare = [&](int y) {
-            if (y < 0 || y >= grey.height())
+        // The recogniser may have given the underscore's ink to the words beside it and left a
+        // gap of a pixel or two: look at a character's width around it then.
+        const int narrowest = std::max(2, line.height() / 3);
+        if (x1 - x0 < narrowest) {
+            const int grow = (narrowest - (x1 - x0) + 1) / 2;
+            x0 -= grow;
+            x1 += grow;
+        }
+        const int gap = x1 - x0;
+        auto share = [&](int y, int from, int to, int ink = kInk) {
+            if (y < 0 || y >= grey.height() || to <= from)
                 return 0.0;
             const uchar* row = grey.constScanLine(y);
             int dark = 0;
-            for (int x = std::max(0, x0); x < std::min(grey.width(), x1); ++x)
-                dark += row[x] < kInk;
-            return double(dark) / gap;
+            for (int x = std::max(0, from); x < std::min(grey.width(), to); ++x)
+                dark += row[x] < ink;
+            return double(dark) / (to - from);
         };
+        auto darkShare = [&](int y) { return share(y, x0, x1); };
         const int below = std::max(3, line.height() / 3);
         int ruleRow = -1;
         for (int y = baseline - 1; y <= baseline + below && ruleRow < 0; ++y)
-            if (darkShare(y) >= 0.8)
+            // A proportional font's underscore is narrower than the gap around it.
+            if (darkShare(y) >= 0.55)
                 ruleRow = y;
         if (ruleRow < 0)
             return false;
+        // An underline (a link) runs on under the words as well; an underscore does not.
+        for (int y = ruleRow - 1; y <= ruleRow + 1; ++y)
+            if (share(y, a.left(), x0) > 0.6 || share(y, x1, b.left() + b.width()) > 0.6)
+                return false;
+        // Above it the gap is empty, but for the anti-aliased edges of the letters beside it.
+        const int edge = std::min(2, gap / 4);
         for (int y = line.top(); y < baseline - std::max(2, line.height() / 8); ++y)
-            if (darkShare(y) > 0.2)
+            if (share(y, a.left() + a.width() + edge, b.left() - edge, kSolidInk) > 0.2)
                 return false;
         return true;
     }

@@ -88,7 +88,7 @@ TEST(TesseractEngine, BlankAndTransparentImagesHaveNoText)
 // plain reader's rates on the same images are in the report beside these tests.
 TEST(TesseractEngine, ReadsRenderedScreenTextOfEveryKind)
 {
-    // Measured: 0.3, 0.0, 2.7 (every "…" comes back as "..."), 1.7, 0.0 and 0.0 %.
+    // Measured: 0.3, 0.0, 2.7 (every "…" comes back as "..."), 1.5, 0.0 and 0.0 %.
     const std::map<QString, double> maxErrorRate = {
         {"paragraph-pt", 0.008}, {"paragraph-en", 0.005}, {"ui-labels", 0.035},
         {"code", 0.028},         {"links", 0.008},        {"table", 0.008},
@@ -113,7 +113,7 @@ TEST(TesseractEngine, ReadsRenderedScreenTextOfEveryKind)
         const double rate = double(e.first) / e.second;
         EXPECT_LE(rate, maxErrorRate.at(kind)) << qPrintable(kind);
     }
-    // Measured 0.70 %; the plain reader makes 2.98 % on the same images.
+    // Measured 0.67 %; the plain reader makes 2.98 % on the same images.
     EXPECT_LT(double(allErrors) / allChars, 0.012);
 }
 
@@ -164,6 +164,27 @@ TEST(TesseractEngine, BoxesMapBackOntoTheCapture)
 }
 
 // Half a screen of paragraphs: long enough that half of its run is spent reading words.
+// The recogniser reads an underscore between two words as a space; a link's underline, which
+// runs under the words too, must not become underscores.
+TEST(TesseractEngine, UnderscoresAreKeptAndUnderlinesAreNotUnderscores)
+{
+    QImage image(460, 90, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(14);
+    painter.setFont(font);
+    painter.setPen(QColor(0x1d, 0x1d, 0x1f));
+    painter.drawText(QPointF(12, 30), QStringLiteral("config_file = parse_args(argv)"));
+    font.setUnderline(true);
+    painter.setFont(font);
+    painter.setPen(QColor(0x1a, 0x0d, 0xab));
+    painter.drawText(QPointF(12, 68), QStringLiteral("Clique aqui para abrir o documento"));
+    painter.end();
+    EXPECT_EQ(QuilmoCore::OCRLayout::text(blocksOf(read(image, newEngine()))),
+              QStringLiteral("config_file = parse_args(argv)\nClique aqui para abrir o documento"));
+}
+
 QImage screenfulOfText()
 {
     QImage image(1920, 540, QImage::Format_RGB32);
