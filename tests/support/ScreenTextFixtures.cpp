@@ -58,20 +58,20 @@ QStringList linesOf(const QString& kind)
     return {};
 }
 
-ScreenTextFixture renderScreenText(const ScreenTextSpec& spec)
+ScreenTextFixture renderScreenText(const ScreenTextLook& look)
 {
-    const QStringList lines = linesOf(spec.kind);
-    const bool dark = spec.theme == Theme::dark;
+    const QStringList lines = linesOf(look.kind);
+    const bool dark = look.theme == Theme::dark;
     const QColor background = dark ? QColor(0x1e, 0x1e, 0x1e) : QColor(0xff, 0xff, 0xff);
     const QColor ink = dark ? QColor(0xd4, 0xd4, 0xd4) : QColor(0x1d, 0x1d, 0x1f);
 
-    QFont font(isMonospace(spec.kind) ? QStringLiteral("DejaVu Sans Mono") : QStringLiteral("DejaVu Sans"));
-    font.setPixelSize(spec.pixelSize * spec.scale);
+    QFont font(isMonospace(look.kind) ? QStringLiteral("DejaVu Sans Mono") : QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(look.pixelSize * look.scale);
     const QFontMetricsF metrics(font);
-    const double lineStep = std::ceil(spec.pixelSize * 1.5) * spec.scale;
-    const double margin = 8.0 * spec.scale;
-    const double cellGap = 3.0 * spec.pixelSize * spec.scale;
-    const bool table = spec.kind == QLatin1String("table");
+    const double lineStep = std::ceil(look.pixelSize * 1.5) * look.scale;
+    const double margin = 8.0 * look.scale;
+    const double cellGap = 3.0 * look.pixelSize * look.scale;
+    const bool table = look.kind == QLatin1String("table");
 
     // A table aligns its second column; labels just sit apart.
     double column = 0;
@@ -111,11 +111,11 @@ ScreenTextFixture renderScreenText(const ScreenTextSpec& spec)
     painter.end();
 
     ScreenTextFixture f;
-    f.kind = spec.kind;
+    f.kind = look.kind;
     f.name = QStringLiteral("%1-%2-%3px-%4x")
-                 .arg(spec.kind, dark ? QStringLiteral("dark") : QStringLiteral("light"))
-                 .arg(spec.pixelSize)
-                 .arg(spec.scale);
+                 .arg(look.kind, dark ? QStringLiteral("dark") : QStringLiteral("light"))
+                 .arg(look.pixelSize)
+                 .arg(look.scale);
     f.portuguese = std::any_of(truthLines.begin(), truthLines.end(), [](const QString& l) {
         return std::any_of(l.begin(), l.end(), [](QChar c) { return kAccented.contains(c); });
     });

@@ -21,7 +21,7 @@ struct ScreenTextFixture {
 
 enum class Theme { light, dark };
 
-struct ScreenTextSpec {
+struct ScreenTextLook {
     QString kind;
     Theme theme = Theme::light;
     int pixelSize = 14;
@@ -32,7 +32,7 @@ struct ScreenTextSpec {
 // separated by a tab and drawn apart.
 QStringList screenTextKinds();
 QStringList linesOf(const QString& kind);
-ScreenTextFixture renderScreenText(const ScreenTextSpec& spec);
+ScreenTextFixture renderScreenText(const ScreenTextLook& look);
 // Every kind in the same six looks: 10, 12, 14, 18 px at 1x and 10, 12 px at 2x, alternating themes.
 std::vector<ScreenTextFixture> screenTextFixtures();
 
