@@ -15,13 +15,13 @@ build_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
 )
 run_packages=(
-  qt6-image-formats-plugins qt6-qpa-plugins
+  qt6-image-formats-plugins qt6-qpa-plugins libqt6svg6
   tesseract-ocr-por tesseract-ocr-eng sound-theme-freedesktop fonts-dejavu-core
-  xdg-utils dbus-x11
+  xdg-utils dbus-x11 libglib2.0-bin
 )
 test_packages=(
   python3 xvfb xauth openbox trayer xdotool xclip x11-utils x11-xserver-utils
-  pulseaudio pulseaudio-utils ffmpeg imagemagick dbus xterm xcompmgr
+  pulseaudio pulseaudio-utils ffmpeg imagemagick maim dbus xterm xcompmgr
   zbar-tools qrencode tesseract-ocr locales
   at-spi2-core gir1.2-atspi-2.0 python3-gi x11-xkb-utils
 )

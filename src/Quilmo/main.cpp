@@ -3,6 +3,7 @@
 #include "app/CommandLine.h"
 #include "app/Translations.h"
 #include "bus/CommandBus.h"
+#include "cli/ReadCodeCommand.h"
 #include "ocr/ReadTextCommand.h"
 #include "process/QuitSignals.h"
 #include "x11/DisplayCheck.h"
@@ -62,6 +63,8 @@ int main(int argc, char** argv)
         QCoreApplication app(argc, argv);
         return Quilmo::ReadTextCommand::run(*path);
     }
+    if (const auto status = Quilmo::ReadCodeCommand::runIfAsked(argc, argv, arguments))
+        return *status;
     if (const auto method = Quilmo::CommandLine::commandMethod(arguments))
         return runCommandClient(argc, argv, *method);
 

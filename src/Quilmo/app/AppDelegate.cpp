@@ -115,6 +115,15 @@ void AppDelegate::applicationDidFinishLaunching(const QStringList& arguments)
             weak->pins_->returnFocusIfIdle();
     };
 
+    // A restart for the capture permission quits the normal way, asking about unsaved work.
+    Permission::setExitPath([weak] { return !weak || weak->confirmExit(); },
+                            [weak] {
+                                if (weak)
+                                    weak->requestQuit();
+                            });
+
+    Capture::warmUp();
+
     // 9: every window close hands focus back.
     observeWindowClosing();
 

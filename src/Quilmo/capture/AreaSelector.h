@@ -6,8 +6,11 @@
 #include <QString>
 #include <functional>
 #include <optional>
+#include <vector>
 
 namespace Quilmo {
+
+class AreaOverlay;
 
 // A rectangle dragged out on one screen, in global coordinates.
 struct AreaSelection {
@@ -24,6 +27,8 @@ void manterTeclado();
 bool running();
 // Ends a running selection with no result.
 void cancel();
+// The overlays of the running selection, one per screen in screen order.
+std::vector<AreaOverlay*> overlays();
 } // namespace AreaSelector
 
 } // namespace Quilmo

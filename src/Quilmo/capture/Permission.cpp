@@ -1,6 +1,131 @@
 #include "capture/Permission.h"
 
+#include "common/Texts.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QProcess>
+#include <QWidget>
+
 namespace Quilmo::Permission {
-bool granted() { return true; }
-bool ensure() { return granted(); }
+
+using QuilmoCore::tx;
+
+namespace {
+
+std::function<bool()> exitConfirmation;
+std::function<void()> quitPath;
+
+class X11Desk final : public Desk {
+public:
+    bool granted() override { return true; }
+    bool request() override { return true; }
+    void activate() override
+    {
+        if (QWidget* w = QApplication::activeWindow())
+            w->activateWindow();
+    }
+    int alert(const Platform::AlertSpec& spec) override
+    {
+        Platform::MessageBoxAlerts alerts;
+        return alerts.run(spec);
+    }
+    // X11 has no settings page for capture: there is nothing to turn on.
+    void openSettings() override {}
+    QString bundlePath() override
+    {
+        const QString image = qEnvironmentVariable("APPIMAGE");
+        return image.endsWith(QLatin1String(".AppImage"), Qt::CaseInsensitive) && QFileInfo(image).isFile() ? image
+                                                                                                            : QString();
+    }
+    bool confirmExit() override { return exitConfirmation ? exitConfirmation() : true; }
+    bool startDetached(const QString& program, const QStringList& arguments) override
+    {
+        return QProcess::startDetached(program, arguments);
+    }
+    void terminate() override
+    {
+        if (quitPath)
+            quitPath();
+        else
+            QCoreApplication::quit();
+    }
+    qint64 processId() override { return QCoreApplication::applicationPid(); }
+};
+
+Desk* installed = nullptr;
+
+Desk& desk()
+{
+    static X11Desk own;
+    return installed ? *installed : own;
+}
+
+} // namespace
+
+void setDesk(Desk* d)
+{
+    installed = d;
+}
+
+void setExitPath(std::function<bool()> confirmExit, std::function<void()> quit)
+{
+    exitConfirmation = std::move(confirmExit);
+    quitPath = std::move(quit);
+}
+
+bool granted()
+{
+    return desk().granted();
+}
+
+QStringList relaunchArguments(qint64 pid, const QString& bundlePath)
+{
+    const QString script = QStringLiteral("while kill -0 ") + QString::number(pid) +
+                           QStringLiteral(" 2>/dev/null; do sleep 0.2; done; exec \"$0\"");
+    return {QStringLiteral("-c"), script, bundlePath};
+}
+
+void relaunch()
+{
+    Desk& d = desk();
+    if (!d.confirmExit())
+        return;
+    const QString bundle = d.bundlePath();
+    // A failed start is not reported: the program quits all the same.
+    if (!bundle.isEmpty())
+        d.startDetached(QStringLiteral("/bin/sh"), relaunchArguments(d.processId(), bundle));
+    d.terminate();
+}
+
+bool ensure()
+{
+    Desk& d = desk();
+    if (d.granted())
+        return true;
+    d.activate();
+    const bool canRestart = !d.bundlePath().isEmpty();
+    Platform::AlertSpec spec;
+    spec.message = tx("Falta liberar a Gravação de Tela");
+    spec.informativeText = tx(
+        "1. Clique em Abrir Ajustes e ligue o Lumzo em Gravação de Tela.\n"
+        "2. Volte aqui e clique em Reabrir o Lumzo. O Mac só aplica a permissão depois que o app reinicia.\n\n"
+        "Se o Lumzo já aparece ligado e mesmo assim não funciona, remova ele da lista com o botão − e tente de novo.");
+    spec.buttons << tx("Abrir Ajustes");
+    if (canRestart)
+        spec.buttons << tx("Reabrir o Lumzo");
+    spec.buttons << tx("Agora não");
+    spec.style = Platform::AlertSpec::Style::warning;
+    const int answer = d.alert(spec);
+    if (answer == Platform::kFirstButton + 1 && canRestart) {
+        relaunch();
+    } else if (answer == Platform::kFirstButton) {
+        if (d.request())
+            return true;
+        d.openSettings();
+    }
+    return false;
+}
+
 } // namespace Quilmo::Permission

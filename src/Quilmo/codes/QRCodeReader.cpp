@@ -1,6 +1,110 @@
 #include "codes/QRCodeReader.h"
 
+#include "capture/Permission.h"
+#include "codes/CodeReader.h"
+#include "codes/QRPanel.h"
+#include "codes/ZXingCodeDetector.h"
+#include "common/Texts.h"
+#include "desktop/UrlOpener.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QtConcurrent>
+
 namespace Quilmo {
-QRCodeReader::QRCodeReader(QObject* parent) : QObject(parent) {}
-void QRCodeReader::readFromScreen() {}
+
+using QuilmoCore::CodeReadOutcome;
+
+namespace {
+QRCodeReaderServices withDefaults(QRCodeReaderServices s)
+{
+    if (!s.ensurePermission)
+        s.ensurePermission = [] { return Permission::ensure(); };
+    if (!s.select)
+        s.select = [](std::optional<QString> hint, std::function<void(std::optional<AreaSelection>)> done) {
+            AreaSelector::select(std::move(hint), std::move(done));
+        };
+    if (!s.grab)
+        s.grab = [](const Platform::ScreenInfo& screen, const QuilmoCore::Rect& rect, Screenshot::Done done) {
+            Screenshot::area(screen, rect, std::move(done));
+        };
+    if (!s.detector)
+        s.detector = std::make_shared<Platform::ZXingCodeDetector>();
+    if (!s.copyText)
+        s.copyText = [](const QString& text) {
+            QClipboard* clipboard = QGuiApplication::clipboard();
+            if (!clipboard)
+                return false;
+            clipboard->clear();
+            clipboard->setText(text);
+            return clipboard->text() == text;
+        };
+    if (!s.openUrl)
+        s.openUrl = [](const QUrl& url) { return Platform::UrlOpener::open(url); };
+    return s;
+}
+} // namespace
+
+QRCodeReader::QRCodeReader(QObject* parent) : QRCodeReader(QRCodeReaderServices{}, parent) {}
+
+QRCodeReader::QRCodeReader(QRCodeReaderServices services, QObject* parent)
+    : QObject(parent), services_(withDefaults(std::move(services)))
+{}
+
+QRCodeReader::~QRCodeReader() = default;
+
+void QRCodeReader::readFromScreen()
+{
+    if (!services_.ensurePermission())
+        return;
+    QPointer<QRCodeReader> weak(this);
+    services_.select(QuilmoCore::tx("Selecione o QR code."), [weak](std::optional<AreaSelection> selection) {
+        if (weak && selection)
+            weak->capture(*selection);
+    });
+}
+
+void QRCodeReader::capture(const AreaSelection& selection)
+{
+    const auto id = request_.next();
+    QPointer<QRCodeReader> weak(this);
+    services_.grab(selection.screen, selection.rect, [weak, id](ShotResult shot) {
+        if (!weak || !weak->request_.isCurrent(id))
+            return; // a newer read has started: its answer, not this one, is shown
+        if (shot.error) {
+            weak->present(CodeReadOutcome::failure());
+            return;
+        }
+        if (!shot.image)
+            return;
+        std::shared_ptr<const QuilmoCore::CodeDetector> detector = weak->services_.detector;
+        QtConcurrent::run([image = *shot.image, detector] {
+            return QuilmoCore::CodeReader::read(image, *detector);
+        }).then(weak.data(), [weak, id](const CodeReadOutcome& outcome) {
+            if (weak && weak->request_.isCurrent(id))
+                weak->present(outcome);
+        });
+    });
+}
+
+void QRCodeReader::present(const CodeReadOutcome& outcome)
+{
+    if (!panel_)
+        panel_ = std::make_unique<QRPanel>(services_.openUrl);
+    QPointer<QRPanel> weakPanel(panel_.get());
+    auto copyText = services_.copyText;
+    panel_->onCopy = [weakPanel, copyText](const QString& text) {
+        const bool ok = copyText(text);
+        if (weakPanel)
+            weakPanel->showCopied(ok);
+    };
+    if (outcome.failed)
+        panel_->showFailed();
+    else
+        panel_->show(outcome.codes);
+    panel_->QDialog::show();
+    panel_->raise();
+    panel_->activateWindow();
+}
+
 } // namespace Quilmo

@@ -1,0 +1,125 @@
+#include "codes/ZXingCodeDetector.h"
+
+#include "log/Log.h"
+
+#include <ZXing/ReadBarcode.h>
+
+#include <QPainter>
+#include <algorithm>
+#include <future>
+
+namespace Platform {
+
+namespace {
+using QuilmoCore::CodeDetection;
+using QuilmoCore::Rect;
+
+// Luminance, with transparent parts seen over white as a viewer would show them.
+QImage luminance(const QImage& image)
+{
+    if (!image.hasAlphaChannel())
+        return image.convertToFormat(QImage::Format_Grayscale8);
+    QImage flat(image.size(), QImage::Format_RGB32);
+    flat.fill(Qt::white);
+    {
+        QPainter painter(&flat);
+        painter.drawImage(0, 0, image);
+    }
+    return flat.convertToFormat(QImage::Format_Grayscale8);
+}
+
+// The engine's quadrilateral (pixels, top-left origin) as a normalised y-up box.
+Rect normalisedBox(const ZXing::Position& position, int width, int height)
+{
+    int minX = position[0].x, maxX = position[0].x, minY = position[0].y, maxY = position[0].y;
+    for (const auto& p : position) {
+        minX = std::min(minX, p.x);
+        maxX = std::max(maxX, p.x);
+        minY = std::min(minY, p.y);
+        maxY = std::max(maxY, p.y);
+    }
+    const double w = width, h = height;
+    const auto clamp01 = [](double v) { return std::clamp(v, 0.0, 1.0); };
+    const double x0 = clamp01(minX / w), x1 = clamp01((maxX + 1) / w);
+    const double y0 = clamp01((h - (maxY + 1)) / h), y1 = clamp01((h - minY) / h);
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+struct Search {
+    ZXing::BarcodeFormats formats;
+    bool tryHarder;
+    bool tryRotate;
+    bool tryDownscale;
+};
+// Quick: every kind, linear codes turned a quarter as well, at full resolution only. It reads
+// the codes people show on screens in a few milliseconds.
+constexpr Search kQuick{ZXing::BarcodeFormat::Any, false, true, false};
+// Light-on-dark matrix codes, as dark themes and posters show them.
+constexpr Search kInverted{ZXing::BarcodeFormat::MatrixCodes, false, false, false};
+// Careful: every row and smaller copies of the image; several times slower, so only when the
+// quick searches found nothing.
+constexpr Search kCareful{ZXing::BarcodeFormat::Any, true, true, true};
+
+void collect(const QImage& gray, const Search& search, std::vector<CodeDetection>& out)
+{
+    const ZXing::ImageView view(gray.constBits(), gray.width(), gray.height(), ZXing::ImageFormat::Lum,
+                                static_cast<int>(gray.bytesPerLine()));
+    ZXing::DecodeHints hints;
+    hints.setFormats(search.formats);
+    hints.setTryHarder(search.tryHarder);
+    hints.setTryRotate(search.tryRotate);
+    hints.setTryDownscale(search.tryDownscale);
+    for (const ZXing::Result& result : ZXing::ReadBarcodes(view, hints)) {
+        if (!result.isValid())
+            continue;
+        // With ZX_USE_UTF8 (set for this target) text() is the UTF-8 conversion; utf8() is private in 1.4.
+        const std::string text = result.text();
+        out.push_back({QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())),
+                       normalisedBox(result.position(), gray.width(), gray.height())});
+    }
+}
+
+QImage inverted(const QImage& gray)
+{
+    QImage negative = gray.copy();
+    negative.invertPixels();
+    return negative;
+}
+} // namespace
+
+std::vector<CodeDetection> ZXingCodeDetector::detect(const QImage& image) const
+{
+    if (image.isNull() || image.width() <= 0 || image.height() <= 0)
+        return {};
+    try {
+        const QImage gray = luminance(image);
+        if (gray.isNull())
+            throw QuilmoCore::CodeDetectionError("could not convert the image");
+        auto light = std::async(std::launch::async, [&gray] {
+            std::vector<CodeDetection> found;
+            collect(inverted(gray), kInverted, found);
+            return found;
+        });
+        std::vector<CodeDetection> found;
+        collect(gray, kQuick, found);
+        const std::size_t direct = found.size();
+        // A code read both ways is one code.
+        for (CodeDetection& d : light.get()) {
+            const bool seen =
+                std::any_of(found.begin(), found.begin() + static_cast<std::ptrdiff_t>(direct),
+                            [&](const CodeDetection& f) { return f.payload == d.payload && f.box.intersects(d.box); });
+            if (!seen)
+                found.push_back(std::move(d));
+        }
+        if (found.empty())
+            collect(gray, kCareful, found);
+        return found;
+    } catch (const QuilmoCore::CodeDetectionError&) {
+        throw;
+    } catch (const std::exception& e) {
+        qCWarning(Log::codes) << "code detector failed:" << e.what();
+        throw QuilmoCore::CodeDetectionError(e.what());
+    }
+}
+
+} // namespace Platform

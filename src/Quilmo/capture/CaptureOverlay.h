@@ -1,0 +1,48 @@
+#pragma once
+
+#include "geometry/Geometry.h"
+#include "screens/Screens.h"
+
+#include <QImage>
+#include <QWidget>
+
+namespace Quilmo {
+
+// One full-screen overlay of the area selector or the window picker: frameless, above every
+// window (panels and docks included), never in the taskbar. With a compositor it is
+// translucent; without one, X11 has no translucency, so it paints a still of its screen taken
+// just before it appeared and both cases look the same.
+class CaptureOverlay : public QWidget {
+    Q_OBJECT
+public:
+    CaptureOverlay(const Platform::ScreenInfo& screen, bool translucent);
+    ~CaptureOverlay() override;
+
+    const Platform::ScreenInfo& screen() const { return screen_; }
+    void setBackdrop(QImage still);
+    bool hasBackdrop() const { return !backdrop_.isNull(); }
+    const QImage& backdrop() const { return backdrop_; }
+
+    void showOverScreen();
+    // Raise, activate and take the keyboard, so Escape reaches us whatever had the focus.
+    void takeKeyboard();
+    // Off the screen for good; the overlay is deleted later.
+    void leave();
+    bool hasLeft() const { return left_; }
+
+protected:
+    // Global point (points, y up) of a pointer event.
+    static QuilmoCore::Point globalPoint(QPointF qtGlobal);
+    // A global rectangle in this widget's coordinates.
+    QRectF localRect(const QuilmoCore::Rect& global) const;
+    void paintBackdrop(QPainter& painter, const QRectF& area) const;
+    bool translucent() const { return translucent_; }
+
+private:
+    Platform::ScreenInfo screen_;
+    bool translucent_;
+    QImage backdrop_;
+    bool left_ = false; // once left, an overlay never shows again
+};
+
+} // namespace Quilmo

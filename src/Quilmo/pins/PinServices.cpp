@@ -1,0 +1,71 @@
+#include "pins/PinServices.h"
+
+#include "capture/AreaSelector.h"
+#include "clipboard/ClipboardImage.h"
+#include "common/Texts.h"
+#include "desktop/Alerts.h"
+#include "focus/ActiveWindow.h"
+#include "focus/ActiveWindowWatch.h"
+
+#include <QFileDialog>
+#include <QStandardPaths>
+
+namespace Quilmo {
+
+namespace {
+void chooseWithDialog(const QString& suggestedName, std::function<void(std::optional<QString>)> done)
+{
+    auto* dialog = new QFileDialog(nullptr, QuilmoCore::tx("Salvar…"),
+                                   QStandardPaths::writableLocation(QStandardPaths::DesktopLocation));
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setAcceptMode(QFileDialog::AcceptSave);
+    dialog->setFileMode(QFileDialog::AnyFile);
+    dialog->setMimeTypeFilters({QStringLiteral("image/png")});
+    dialog->setDefaultSuffix(QStringLiteral("png"));
+    dialog->selectFile(suggestedName);
+    // Above the pins, which float above everything else.
+    dialog->setWindowFlag(Qt::WindowStaysOnTopHint);
+    auto answered = std::make_shared<bool>(false);
+    QObject::connect(dialog, &QFileDialog::finished, dialog, [dialog, done, answered](int result) {
+        if (*answered)
+            return;
+        *answered = true;
+        const QStringList files = dialog->selectedFiles();
+        if (result == QDialog::Accepted && !files.isEmpty())
+            done(files.constFirst());
+        else
+            done(std::nullopt);
+    });
+    dialog->open();
+    dialog->raise();
+    dialog->activateWindow();
+}
+} // namespace
+
+PinServices withDefaults(PinServices s)
+{
+    if (!s.copyPng)
+        s.copyPng = [](const QByteArray& png) { Platform::ImageClipboard::copy(png); };
+    if (!s.beep)
+        s.beep = [] { Platform::beep(); };
+    if (!s.chooseSavePath)
+        s.chooseSavePath = chooseWithDialog;
+    return s;
+}
+
+FocusServices withDefaults(FocusServices s)
+{
+    if (!s.activeWindow)
+        s.activeWindow = [] { return Platform::ActiveWindow::current(); };
+    if (!s.isOwnWindow)
+        s.isOwnWindow = [](std::uint32_t w) { return Platform::ActiveWindow::isOwnWindow(w); };
+    if (!s.windowExists)
+        s.windowExists = [](std::uint32_t w) { return Platform::ActiveWindowWatch::windowExists(w); };
+    if (!s.activate)
+        s.activate = [](std::uint32_t w) { Platform::ActiveWindow::activate(w); };
+    if (!s.keepKeyboard)
+        s.keepKeyboard = [] { AreaSelector::manterTeclado(); };
+    return s;
+}
+
+} // namespace Quilmo
