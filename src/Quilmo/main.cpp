@@ -4,6 +4,7 @@
 #include "app/Translations.h"
 #include "bus/CommandBus.h"
 #include "cli/ReadCodeCommand.h"
+#include "ocr/ReadTextCommand.h"
 #include "process/QuitSignals.h"
 #include "x11/DisplayCheck.h"
 
@@ -56,6 +57,11 @@ int main(int argc, char** argv)
     if (Quilmo::CommandLine::wantsHelp(arguments)) {
         std::fputs(qPrintable(Quilmo::CommandLine::helpText()), stdout);
         return 0;
+    }
+    if (const auto path = Quilmo::ReadTextCommand::path(arguments)) {
+        // A reader for scripts: no display, no launch sequence.
+        QCoreApplication app(argc, argv);
+        return Quilmo::ReadTextCommand::run(*path);
     }
     if (const auto status = Quilmo::ReadCodeCommand::runIfAsked(argc, argv, arguments))
         return *status;

@@ -24,9 +24,11 @@ QString helpText()
                                   "Commands (sent to the running Lumzo, which is started when needed):\n");
     for (const Flag& f : kCommandFlags)
         text += QStringLiteral("  %1\n").arg(QString::fromLatin1(f.flag));
-    text += QStringLiteral("\nFor scripts (needs no display, starts nothing):\n"
+    text += QStringLiteral("\nFor scripts (need no display, start nothing):\n"
                            "  --read-code FILE   print the codes in an image file, one per line;\n"
-                           "                     exit 0 with codes, 1 with none, 2 when FILE is not an image\n");
+                           "                     exit 0 with codes, 1 with none, 2 when FILE is not an image\n"
+                           "  --read-text FILE   print the text read in an image file;\n"
+                           "                     exit 0 with text, 1 with none, 2 when FILE is not an image\n");
     return text;
 }
 

@@ -1,0 +1,127 @@
+#include "ocr/OCRLayout.h"
+#include "ocr/ScreenTextPreparation.h"
+#include "ocr/TesseractEngine.h"
+#include "ocr/TextRecognizer.h"
+
+#include <QFile>
+#include <QFont>
+#include <QPainter>
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+namespace {
+
+const QStringList kLines = {
+    QStringLiteral("A atualização começará às três horas da manhã."),
+    QStringLiteral("Você não está só: o avô pôs o pão e a maçã na mesa."),
+    QStringLiteral("def parse_args(argv): return {k: v} # user_name"),
+    QStringLiteral("https://www.example.com/docs?id=42 contato@empresa.com.br"),
+};
+
+QImage textImage(int width, int height, int pixelSize, int rows)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(pixelSize);
+    painter.setFont(font);
+    painter.setPen(QColor(0x1d, 0x1d, 0x1f));
+    const double step = pixelSize * 1.5;
+    for (int row = 0; row < rows; ++row) {
+        QString line = kLines[row % kLines.size()];
+        while (width > 1000 && line.size() < 150)
+            line += QLatin1String("  ") + kLines[(row + line.size()) % kLines.size()];
+        painter.drawText(QPointF(10, 10 + step * (row + 1)), line);
+    }
+    return image;
+}
+
+QuilmoCore::OCROptions standardOptions(QuilmoCore::TextRecognizer& r)
+{
+    return QuilmoCore::OCROptions::standard(r.supportedLanguages());
+}
+
+void recognise(benchmark::State& state, const QImage& image)
+{
+    auto engine = std::make_shared<Platform::TesseractEngine>();
+    { // load the models once, as the warm-up does
+        QuilmoCore::TextRecognizer warm(engine);
+        warm.recognize(image, standardOptions(warm));
+    }
+    for (auto _ : state) {
+        QuilmoCore::TextRecognizer recognizer(engine);
+        auto outcome = recognizer.recognize(image, standardOptions(recognizer));
+        benchmark::DoNotOptimize(outcome);
+    }
+}
+
+// 600 × 200, four lines of 14 px text: the typical area a user drags over.
+void BM_RecogniseFourLineArea(benchmark::State& state)
+{
+    recognise(state, textImage(600, 200, 14, 4));
+}
+
+// A full 1080p screen of 13 px text.
+void BM_RecogniseFullScreen(benchmark::State& state)
+{
+    recognise(state, textImage(1920, 1080, 13, 54));
+}
+
+void BM_PrepareFullScreen(benchmark::State& state)
+{
+    const QImage image = textImage(1920, 1080, 13, 54);
+    for (auto _ : state) {
+        auto prepared = Platform::ScreenTextPreparation::prepare(image, Platform::ScreenTextPreparation::standard());
+        benchmark::DoNotOptimize(prepared);
+    }
+}
+
+// Loading por+eng, as the first reading after the engine was let go pays it.
+void BM_EngineStart(benchmark::State& state)
+{
+    QImage blank(64, 32, QImage::Format_RGB32);
+    blank.fill(Qt::white);
+    for (auto _ : state) {
+        auto engine = std::make_shared<Platform::TesseractEngine>();
+        QuilmoCore::TextRecognizer recognizer(engine);
+        auto outcome = recognizer.recognize(blank, standardOptions(recognizer));
+        benchmark::DoNotOptimize(outcome);
+    }
+}
+
+long residentKiB()
+{
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly))
+        return 0;
+    const QList<QByteArray> fields = statm.readAll().split(' ');
+    return fields.size() > 1 ? fields[1].toLong() * (sysconf(_SC_PAGESIZE) / 1024) : 0;
+}
+
+// What the loaded engine costs in resident memory, and what is left after it is let go.
+void BM_EngineResidentMemory(benchmark::State& state)
+{
+    const QImage area = textImage(600, 200, 14, 4);
+    long before = 0, loaded = 0, released = 0;
+    for (auto _ : state) {
+        before = residentKiB();
+        auto engine = std::make_shared<Platform::TesseractEngine>();
+        QuilmoCore::TextRecognizer recognizer(engine);
+        auto outcome = recognizer.recognize(area, standardOptions(recognizer));
+        benchmark::DoNotOptimize(outcome);
+        loaded = residentKiB();
+        engine->releaseIdle();
+        released = residentKiB();
+    }
+    state.counters["loaded_MiB"] = double(loaded - before) / 1024;
+    state.counters["after_release_MiB"] = double(released - before) / 1024;
+}
+
+} // namespace
+
+BENCHMARK(BM_RecogniseFourLineArea)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RecogniseFullScreen)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_PrepareFullScreen)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EngineStart)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_EngineResidentMemory)->Unit(benchmark::kMillisecond)->Iterations(1);

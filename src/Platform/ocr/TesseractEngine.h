@@ -1,0 +1,41 @@
+#pragma once
+
+#include "ocr/RecognitionEngine.h"
+#include "ocr/ScreenTextPreparation.h"
+
+#include <memory>
+
+namespace Platform {
+
+struct TesseractConfig {
+    QString dataPath = defaultDataPath();
+    // A tesseract::PageSegMode value.
+    int pageSegMode = standardPageSegMode();
+    PreparationParams preparation = ScreenTextPreparation::standard();
+
+    static QString defaultDataPath();
+    static int standardPageSegMode();
+};
+
+// Text recognition with the installed trained data. Each run has its own engine instance; the
+// last one is kept for the next run until releaseIdle() frees it.
+class TesseractEngine final : public QuilmoCore::RecognitionEngine {
+public:
+    explicit TesseractEngine(TesseractConfig config = {});
+    ~TesseractEngine() override;
+
+    std::unique_ptr<QuilmoCore::RecognitionRun> makeRun(const QuilmoCore::OCROptions& options) override;
+    std::optional<QStringList> supportedLanguages() override;
+
+    // Frees the engine kept between runs (tens of megabytes of models) and gives the memory back.
+    void releaseIdle() override;
+    // Reads the trained data once so a later start finds it in the page cache.
+    void preload(const QuilmoCore::OCROptions& options) const;
+
+    struct Shared;
+
+private:
+    std::shared_ptr<Shared> shared_;
+};
+
+} // namespace Platform
