@@ -130,3 +130,48 @@ class Editor(LumzoTestCase):
 
 if __name__ == "__main__":
     unittest.main()
+
+
+class QuittingWithMarks(Editor):
+    def alert_text(self, window):
+        x, y, w, h = self.desktop.geometry(window)
+        shot = self.desktop.screenshot(os.path.join(self.desktop.home, "alert-screen.png"))
+        crop = os.path.join(self.desktop.home, "alert.png")
+        # Leave the warning sign out (next to it the recogniser loses the first line), and start
+        # higher than the reported position, which may leave out the frame's title bar.
+        top = max(0, y - 40)
+        subprocess.run(["convert", shot, "-crop", f"{w - 48}x{h + y - top}+{x + 48}+{top}", "+repage", "-resize",
+                        "300%", crop], check=True)
+        return " ".join(self.desktop.run(["tesseract", crop, "-", "-l", "por"], check=False).stdout.split())
+
+    def test_quit_asks_and_cancel_keeps_everything(self):
+        window, _ = self.open_editor()
+        left, top = self.page_origin()
+        self.desktop.key("r")
+        self.drag(left + 100, top + 100, left + 300, top + 250)
+
+        self.assertEqual(self.desktop.command("--quit").returncode, 0)
+        alert = wait_until(self.question_windows, what="the unsaved-marks alert")[0]
+        self.assertEqual(self.desktop.title(alert), "Lumzo")
+        text = self.alert_text(alert)
+        self.assertIn("Um print tem marcações não salvas.", text)
+        self.assertIn("Se você continuar, essas marcações serão perdidas.", text)
+        self.assertIn("Cancelar", text)
+        self.assertIn("Continuar sem salvar", text)
+
+        # "Cancelar" is the default button: Return keeps the program, the editor and its marks.
+        self.desktop.xdotool("windowactivate", "--sync", alert, check=False)
+        self.desktop.key("Return")
+        wait_until(lambda: not self.question_windows(), what="the alert to close")
+        time.sleep(0.5)
+        self.assertIsNone(self.desktop.lumzo.poll())
+        self.assertEqual(self.desktop.editor_windows(), [window])
+
+        # SIGTERM goes through the same decision.
+        self.desktop.lumzo.send_signal(15)
+        alert = wait_until(self.question_windows, what="the alert after SIGTERM")[0]
+        self.desktop.xdotool("windowactivate", "--sync", alert, check=False)
+        self.desktop.key("Escape")
+        wait_until(lambda: not self.question_windows(), what="the alert to close")
+        time.sleep(0.3)
+        self.assertIsNone(self.desktop.lumzo.poll())
