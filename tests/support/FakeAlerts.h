@@ -10,9 +10,9 @@ public:
     int answer = Platform::kFirstButton;
     std::vector<Platform::AlertSpec> shown;
 
-    int run(const Platform::AlertSpec& spec) override
+    int run(const Platform::AlertSpec& alert) override
     {
-        shown.push_back(spec);
+        shown.push_back(alert);
         return answer;
     }
 };

@@ -8,25 +8,25 @@
 
 namespace Platform {
 
-int MessageBoxAlerts::run(const AlertSpec& spec)
+int MessageBoxAlerts::run(const AlertSpec& alert)
 {
     QMessageBox box;
     box.setTextFormat(Qt::PlainText);
-    box.setText(spec.message);
-    box.setInformativeText(spec.informativeText);
-    box.setIcon(spec.style == AlertSpec::Style::critical ? QMessageBox::Critical
-                : spec.style == AlertSpec::Style::warning ? QMessageBox::Warning
+    box.setText(alert.message);
+    box.setInformativeText(alert.informativeText);
+    box.setIcon(alert.style == AlertSpec::Style::critical ? QMessageBox::Critical
+                : alert.style == AlertSpec::Style::warning ? QMessageBox::Warning
                                                           : QMessageBox::Information);
     box.setWindowTitle(QString::fromLatin1(kAppName));
     box.setWindowFlag(Qt::WindowStaysOnTopHint);
-    QStringList buttons = spec.buttons;
+    QStringList buttons = alert.buttons;
     if (buttons.isEmpty())
         buttons << QStringLiteral("OK");
     QList<QPushButton*> made;
     for (int i = 0; i < buttons.size(); ++i) {
         // Roles only place the buttons; which one was pressed is read back by identity.
         const auto role = i == 0 ? QMessageBox::AcceptRole
-                          : i == spec.destructiveIndex ? QMessageBox::DestructiveRole
+                          : i == alert.destructiveIndex ? QMessageBox::DestructiveRole
                                                        : QMessageBox::RejectRole;
         made << box.addButton(buttons[i], role);
         made.back()->setAccessibleName(buttons[i]);

@@ -21,7 +21,7 @@ struct AlertSpec {
 class AlertPresenter {
 public:
     virtual ~AlertPresenter() = default;
-    virtual int run(const AlertSpec& spec) = 0;
+    virtual int run(const AlertSpec& alert) = 0;
 };
 
 inline constexpr int kFirstButton = 1000;
@@ -29,7 +29,7 @@ inline constexpr int kFirstButton = 1000;
 // The desktop's message box: plain text always, since texts may come from outside.
 class MessageBoxAlerts final : public AlertPresenter {
 public:
-    int run(const AlertSpec& spec) override;
+    int run(const AlertSpec& alert) override;
 };
 
 // The system alert sound.

@@ -350,7 +350,7 @@ void AppDelegate::activateApplication()
 
 // ---- quitting
 
-int AppDelegate::runAlert(const Platform::AlertSpec& spec) { return services_.alerts->run(spec); }
+int AppDelegate::runAlert(const Platform::AlertSpec& alert) { return services_.alerts->run(alert); }
 
 bool AppDelegate::confirmExit()
 {
@@ -366,14 +366,14 @@ bool AppDelegate::confirmExit()
         return true;
 
     activateApplication();
-    Platform::AlertSpec spec;
-    spec.message = unsaved.size() == 1 ? tx("Um print tem marcações não salvas.")
+    Platform::AlertSpec alert;
+    alert.message = unsaved.size() == 1 ? tx("Um print tem marcações não salvas.")
                                        : txInt("%lld prints têm marcações não salvas.", qint64(unsaved.size()));
-    spec.informativeText = tx("Se você continuar, essas marcações serão perdidas.");
-    spec.buttons = {tx("Cancelar"), tx("Continuar sem salvar")};
-    spec.destructiveIndex = 1;
-    spec.style = Platform::AlertSpec::Style::warning;
-    if (runAlert(spec) == Platform::kFirstButton + 1) {
+    alert.informativeText = tx("Se você continuar, essas marcações serão perdidas.");
+    alert.buttons = {tx("Cancelar"), tx("Continuar sem salvar")};
+    alert.destructiveIndex = 1;
+    alert.style = Platform::AlertSpec::Style::warning;
+    if (runAlert(alert) == Platform::kFirstButton + 1) {
         exitConfirmed_ = true;
         return true;
     }

@@ -98,7 +98,7 @@ private:
     void registerHotkeys();
     void serveBusCommands();
     void activateApplication();
-    int runAlert(const Platform::AlertSpec& spec);
+    int runAlert(const Platform::AlertSpec& alert);
 
     Services services_;
     QSystemTrayIcon* statusItem_ = nullptr;

@@ -93,13 +93,13 @@ Screenshot::Done answer(std::function<void(QImage)> done)
         qCWarning(Platform::Log::capture) << "capture failed:" << result.error->message();
         if (s.beep)
             s.beep();
-        Platform::AlertSpec spec;
-        spec.message = tx("Não deu para tirar a foto");
-        spec.informativeText = result.error->message();
-        spec.buttons = {QStringLiteral("OK")};
-        spec.style = Platform::AlertSpec::Style::warning;
+        Platform::AlertSpec alert;
+        alert.message = tx("Não deu para tirar a foto");
+        alert.informativeText = result.error->message();
+        alert.buttons = {QStringLiteral("OK")};
+        alert.style = Platform::AlertSpec::Style::warning;
         if (s.alert)
-            s.alert(spec);
+            s.alert(alert);
         if (s.returnFocus)
             s.returnFocus();
         end();
@@ -189,9 +189,9 @@ CaptureServices CaptureServices::desktop()
     };
     s.shutter = playShutter;
     s.beep = [] { Platform::beep(); };
-    s.alert = [](const Platform::AlertSpec& spec) {
+    s.alert = [](const Platform::AlertSpec& alert) {
         Platform::MessageBoxAlerts alerts;
-        return alerts.run(spec);
+        return alerts.run(alert);
     };
     s.returnFocus = [] { QuilmoCore::Foco::devolverSePresente(); };
     s.keepWindowContents = [] { return OverlayStage::keepWindowContents(); };

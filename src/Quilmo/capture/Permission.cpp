@@ -26,10 +26,10 @@ public:
         if (QWidget* w = QApplication::activeWindow())
             w->activateWindow();
     }
-    int alert(const Platform::AlertSpec& spec) override
+    int alert(const Platform::AlertSpec& request) override
     {
         Platform::MessageBoxAlerts alerts;
-        return alerts.run(spec);
+        return alerts.run(request);
     }
     // X11 has no settings page for capture: there is nothing to turn on.
     void openSettings() override {}
@@ -106,18 +106,18 @@ bool ensure()
         return true;
     d.activate();
     const bool canRestart = !d.bundlePath().isEmpty();
-    Platform::AlertSpec spec;
-    spec.message = tx("Falta liberar a Gravação de Tela");
-    spec.informativeText = tx(
+    Platform::AlertSpec alert;
+    alert.message = tx("Falta liberar a Gravação de Tela");
+    alert.informativeText = tx(
         "1. Clique em Abrir Ajustes e ligue o Lumzo em Gravação de Tela.\n"
         "2. Volte aqui e clique em Reabrir o Lumzo. O Mac só aplica a permissão depois que o app reinicia.\n\n"
         "Se o Lumzo já aparece ligado e mesmo assim não funciona, remova ele da lista com o botão − e tente de novo.");
-    spec.buttons << tx("Abrir Ajustes");
+    alert.buttons << tx("Abrir Ajustes");
     if (canRestart)
-        spec.buttons << tx("Reabrir o Lumzo");
-    spec.buttons << tx("Agora não");
-    spec.style = Platform::AlertSpec::Style::warning;
-    const int answer = d.alert(spec);
+        alert.buttons << tx("Reabrir o Lumzo");
+    alert.buttons << tx("Agora não");
+    alert.style = Platform::AlertSpec::Style::warning;
+    const int answer = d.alert(alert);
     if (answer == Platform::kFirstButton + 1 && canRestart) {
         relaunch();
     } else if (answer == Platform::kFirstButton) {

@@ -81,9 +81,9 @@ struct FakeDesk {
         };
         s.shutter = [this] { log.push_back("shutter"); };
         s.beep = [this] { log.push_back("beep"); };
-        s.alert = [this](const Platform::AlertSpec& spec) {
+        s.alert = [this](const Platform::AlertSpec& alert) {
             log.push_back("alert");
-            lastAlert = spec;
+            lastAlert = alert;
             return Platform::kFirstButton;
         };
         s.returnFocus = [this] { log.push_back("focus"); };

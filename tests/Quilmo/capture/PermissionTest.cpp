@@ -30,10 +30,10 @@ struct DenyingDesk final : Permission::Desk {
         return grantOnRequest;
     }
     void activate() override { log.push_back("activate"); }
-    int alert(const Platform::AlertSpec& spec) override
+    int alert(const Platform::AlertSpec& alert) override
     {
         log.push_back("alert");
-        shown = spec;
+        shown = alert;
         return answer;
     }
     void openSettings() override { log.push_back("settings"); }
