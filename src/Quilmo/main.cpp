@@ -39,8 +39,7 @@ int runCommandClient(int argc, char** argv, const QString& method)
 {
     QCoreApplication app(argc, argv);
     QString error;
-    const auto result =
-        Platform::CommandBus::call(method, QCoreApplication::applicationFilePath(), 5000, &error);
+    const auto result = Platform::CommandBus::call(method, QCoreApplication::applicationFilePath(), 5000, &error);
     if (result == Platform::CommandBus::CallResult::delivered)
         return 0;
     std::fprintf(stderr, "lumzo: %s\n", qPrintable(error));
@@ -85,11 +84,14 @@ int main(int argc, char** argv)
     Quilmo::AppDelegate delegate;
     Platform::QuitSignals quitSignals;
     QObject::connect(&quitSignals, &Platform::QuitSignals::quitRequested, &delegate, &Quilmo::AppDelegate::requestQuit);
-    QObject::connect(&app, &QGuiApplication::commitDataRequest, &delegate, [&delegate](QSessionManager& manager) {
-        if (manager.allowsInteraction() && !delegate.sessionMayEnd())
-            manager.cancel();
-        manager.release();
-    }, Qt::DirectConnection);
+    QObject::connect(
+        &app, &QGuiApplication::commitDataRequest, &delegate,
+        [&delegate](QSessionManager& manager) {
+            if (manager.allowsInteraction() && !delegate.sessionMayEnd())
+                manager.cancel();
+            manager.release();
+        },
+        Qt::DirectConnection);
 
     delegate.applicationDidFinishLaunching(arguments);
     const int status = QApplication::exec();

@@ -41,7 +41,8 @@ private:
             return;
         // Answer the caller first; the command may open a modal dialog.
         auto handler = it->second;
-        QMetaObject::invokeMethod(this, [handler] { handler(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [handler] { handler(); }, Qt::QueuedConnection);
     }
 
     Handlers handlers_;
@@ -51,8 +52,8 @@ private:
 
 QStringList commandNames()
 {
-    return {"CaptureScreen", "CaptureArea", "CaptureWindow", "RecordScreen", "RecordAudio", "ExtractText",
-            "ReadQRCode",    "PinClipboard", "ClosePinned", "OpenImage",    "Quit"};
+    return {"CaptureScreen", "CaptureArea",  "CaptureWindow", "RecordScreen", "RecordAudio", "ExtractText",
+            "ReadQRCode",    "PinClipboard", "ClosePinned",   "OpenImage",    "Quit"};
 }
 
 bool serve(QObject* owner, Handlers handlers)

@@ -81,9 +81,15 @@ bool ClipboardImage::available(const QMimeData* data)
     return false;
 }
 
-std::optional<QImage> ClipboardImage::read() { return read(systemData()); }
+std::optional<QImage> ClipboardImage::read()
+{
+    return read(systemData());
+}
 
-bool ClipboardImage::available() { return available(systemData()); }
+bool ClipboardImage::available()
+{
+    return available(systemData());
+}
 
 namespace {
 // Offers PNG and TIFF, but makes the TIFF only when a program asks for it: decoding the PNG and
@@ -100,10 +106,7 @@ public:
                        QImageWriter::supportedImageFormats().contains("tiff");
     }
 
-    QStringList formats() const override
-    {
-        return tiffOffered_ ? QStringList{kPng, kTiff} : QStringList{kPng};
-    }
+    QStringList formats() const override { return tiffOffered_ ? QStringList{kPng, kTiff} : QStringList{kPng}; }
     bool hasFormat(const QString& type) const override { return formats().contains(type); }
 
 protected:

@@ -14,9 +14,9 @@ int MessageBoxAlerts::run(const AlertSpec& alert)
     box.setTextFormat(Qt::PlainText);
     box.setText(alert.message);
     box.setInformativeText(alert.informativeText);
-    box.setIcon(alert.style == AlertSpec::Style::critical ? QMessageBox::Critical
+    box.setIcon(alert.style == AlertSpec::Style::critical  ? QMessageBox::Critical
                 : alert.style == AlertSpec::Style::warning ? QMessageBox::Warning
-                                                          : QMessageBox::Information);
+                                                           : QMessageBox::Information);
     box.setWindowTitle(QString::fromLatin1(kAppName));
     box.setWindowFlag(Qt::WindowStaysOnTopHint);
     QStringList buttons = alert.buttons;
@@ -25,9 +25,9 @@ int MessageBoxAlerts::run(const AlertSpec& alert)
     QList<QPushButton*> made;
     for (int i = 0; i < buttons.size(); ++i) {
         // Roles only place the buttons; which one was pressed is read back by identity.
-        const auto role = i == 0 ? QMessageBox::AcceptRole
+        const auto role = i == 0                        ? QMessageBox::AcceptRole
                           : i == alert.destructiveIndex ? QMessageBox::DestructiveRole
-                                                       : QMessageBox::RejectRole;
+                                                        : QMessageBox::RejectRole;
         made << box.addButton(buttons[i], role);
         made.back()->setAccessibleName(buttons[i]);
     }
@@ -38,6 +38,9 @@ int MessageBoxAlerts::run(const AlertSpec& alert)
     return kFirstButton + (index < 0 ? 0 : index);
 }
 
-void beep() { QApplication::beep(); }
+void beep()
+{
+    QApplication::beep();
+}
 
 } // namespace Platform

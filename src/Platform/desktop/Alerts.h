@@ -13,7 +13,7 @@ struct AlertSpec {
     enum class Style { informational, warning, critical };
     QString message;
     QString informativeText;
-    QStringList buttons;      // the first is the default
+    QStringList buttons;       // the first is the default
     int destructiveIndex = -1; // a button drawn as destructive, or -1
     Style style = Style::warning;
 };

@@ -40,8 +40,7 @@ void activate(std::uint32_t window)
     event.data.data32[0] = 2; // source indication: pager
     event.data.data32[1] = XCB_CURRENT_TIME;
     event.data.data32[2] = 0;
-    xcb_send_event(c, 0, X11::rootWindow(c),
-                   XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+    xcb_send_event(c, 0, X11::rootWindow(c), XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
                    reinterpret_cast<const char*>(&event));
     xcb_flush(c);
 }

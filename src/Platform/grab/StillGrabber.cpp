@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QThread>
 #include <chrono>
+#include <memory>
 #include <optional>
 #include <thread>
 
@@ -44,20 +45,19 @@ public:
     explicit GrabThread(QObject* parent) : QThread(parent)
     {
         setObjectName("lumzo-grab");
-        worker_ = new GrabWorker;
         worker_->moveToThread(this);
         start();
     }
     ~GrabThread() override
     {
         quit();
-        wait();
-        delete worker_;
+        wait(); // the worker is destroyed below, once its thread has stopped
     }
-    GrabWorker* worker() const { return worker_; }
+    GrabWorker* worker() const { return worker_.get(); }
 
 private:
-    GrabWorker* worker_ = nullptr;
+    // Lives on the grab thread, so it cannot be a Qt child of this object.
+    std::unique_ptr<GrabWorker> worker_ = std::make_unique<GrabWorker>();
 };
 
 GrabThread* grabThread()

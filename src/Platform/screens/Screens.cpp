@@ -25,9 +25,15 @@ QRectF primaryQtGeometry()
     return primary ? QRectF(primary->geometry()) : QRectF();
 }
 
-Point toGlobal(QPointF qt, const QRectF& p) { return {qt.x() - p.x(), p.y() + p.height() - qt.y()}; }
+Point toGlobal(QPointF qt, const QRectF& p)
+{
+    return {qt.x() - p.x(), p.y() + p.height() - qt.y()};
+}
 
-QPointF fromGlobal(Point g, const QRectF& p) { return {g.x + p.x(), p.y() + p.height() - g.y}; }
+QPointF fromGlobal(Point g, const QRectF& p)
+{
+    return {g.x + p.x(), p.y() + p.height() - g.y};
+}
 
 Rect rectToGlobal(const QRectF& qt, const QRectF& p)
 {
@@ -58,15 +64,17 @@ std::vector<ScreenInfo> list()
         info.frame = rectToGlobal(s->geometry(), p);
         info.visibleFrame = rectToGlobal(s->availableGeometry(), p);
         // Qt keeps a screen's native top-left as its logical origin and scales only the size.
-        info.nativeGeometry = QRect(s->geometry().topLeft(),
-                                    QSize(qRound(s->geometry().width() * info.scale),
-                                          qRound(s->geometry().height() * info.scale)));
+        info.nativeGeometry = QRect(s->geometry().topLeft(), QSize(qRound(s->geometry().width() * info.scale),
+                                                                   qRound(s->geometry().height() * info.scale)));
         result.push_back(info);
     }
     return result;
 }
 
-Point pointerLocation() { return toGlobal(QPointF(QCursor::pos()), primaryQtGeometry()); }
+Point pointerLocation()
+{
+    return toGlobal(QPointF(QCursor::pos()), primaryQtGeometry());
+}
 
 const ScreenInfo* screenContaining(const std::vector<ScreenInfo>& screens, Point pt)
 {

@@ -13,9 +13,13 @@ Preferences& Preferences::standard()
     return store;
 }
 
-Preferences::Preferences(const QString& iniPath) : settings_(std::make_unique<QSettings>(iniPath, QSettings::IniFormat)) {}
+Preferences::Preferences(const QString& iniPath) : settings_(std::make_unique<QSettings>(iniPath, QSettings::IniFormat))
+{}
 
-QVariant Preferences::value(const QString& key, const QVariant& fallback) const { return settings_->value(key, fallback); }
+QVariant Preferences::value(const QString& key, const QVariant& fallback) const
+{
+    return settings_->value(key, fallback);
+}
 
 void Preferences::setValue(const QString& key, const QVariant& value)
 {
@@ -29,10 +33,19 @@ void Preferences::remove(const QString& key)
     settings_->sync();
 }
 
-bool Preferences::contains(const QString& key) const { return settings_->contains(key); }
+bool Preferences::contains(const QString& key) const
+{
+    return settings_->contains(key);
+}
 
-void Preferences::sync() { settings_->sync(); }
+void Preferences::sync()
+{
+    settings_->sync();
+}
 
-QString Preferences::fileName() const { return settings_->fileName(); }
+QString Preferences::fileName() const
+{
+    return settings_->fileName();
+}
 
 } // namespace Platform

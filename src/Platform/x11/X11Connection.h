@@ -16,7 +16,6 @@ xcb_atom_t atom(xcb_connection_t* c, const char* name);
 struct FreeDeleter {
     void operator()(void* p) const { std::free(p); }
 };
-template <typename T>
-using Reply = std::unique_ptr<T, FreeDeleter>;
+template <typename T> using Reply = std::unique_ptr<T, FreeDeleter>;
 
 } // namespace Platform::X11

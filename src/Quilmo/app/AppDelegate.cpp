@@ -48,8 +48,7 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::Close && watched->isWidgetType() &&
-            static_cast<QWidget*>(watched)->isWindow())
+        if (event->type() == QEvent::Close && watched->isWidgetType() && static_cast<QWidget*>(watched)->isWindow())
             QTimer::singleShot(0, qApp, [] { Foco::devolverSePresente(); });
         return false;
     }
@@ -57,10 +56,7 @@ protected:
 } // namespace
 
 AppDelegate::AppDelegate(Services services, QObject* parent)
-    : QObject(parent),
-      services_(std::move(services)),
-      ocr_(new OCRController(this)),
-      qr_(new QRCodeReader(this)),
+    : QObject(parent), services_(std::move(services)), ocr_(new OCRController(this)), qr_(new QRCodeReader(this)),
       pins_(new PinnedImages(this))
 {
     if (!services_.alerts) {
@@ -152,7 +148,10 @@ void AppDelegate::applicationShouldHandleReopen()
         TarvenaKit::BoasVindasDoApp::mostrar();
 }
 
-void AppDelegate::observeWindowClosing() { qApp->installEventFilter(new WindowCloseObserver(this)); }
+void AppDelegate::observeWindowClosing()
+{
+    qApp->installEventFilter(new WindowCloseObserver(this));
+}
 
 void AppDelegate::registerHotkeys()
 {
@@ -171,11 +170,11 @@ void AppDelegate::registerHotkeys()
     QPointer<AppDelegate> weak(this);
     for (const Entry& e : entries) {
         auto command = e.command;
-        atalhos_.push_back(std::make_unique<TarvenaKit::AtalhoGlobal>(
-            e.key, kControlShift, QString::fromUtf8(e.name), [weak, command] {
-                if (weak)
-                    (weak.data()->*command)();
-            }));
+        atalhos_.push_back(std::make_unique<TarvenaKit::AtalhoGlobal>(e.key, kControlShift, QString::fromUtf8(e.name),
+                                                                      [weak, command] {
+                                                                          if (weak)
+                                                                              (weak.data()->*command)();
+                                                                      }));
     }
 }
 
@@ -227,17 +226,32 @@ void AppDelegate::capture(CaptureMode mode, int delaySeconds)
     });
 }
 
-void AppDelegate::captureScreen() { capture(CaptureMode::screen, 0); }
-void AppDelegate::captureArea() { capture(CaptureMode::area, 0); }
-void AppDelegate::captureWindow() { capture(CaptureMode::window, 0); }
+void AppDelegate::captureScreen()
+{
+    capture(CaptureMode::screen, 0);
+}
+void AppDelegate::captureArea()
+{
+    capture(CaptureMode::area, 0);
+}
+void AppDelegate::captureWindow()
+{
+    capture(CaptureMode::window, 0);
+}
 
 void AppDelegate::captureDelayed(int tag)
 {
     capture(tag > 0 ? CaptureMode::screen : CaptureMode::area, std::abs(tag));
 }
 
-void AppDelegate::recordScreen() { recordingToggle(RecordingKind::screen); }
-void AppDelegate::recordAudio() { recordingToggle(RecordingKind::audio); }
+void AppDelegate::recordScreen()
+{
+    recordingToggle(RecordingKind::screen);
+}
+void AppDelegate::recordAudio()
+{
+    recordingToggle(RecordingKind::audio);
+}
 
 void AppDelegate::recordingToggle(RecordingKind kind)
 {
@@ -262,8 +276,14 @@ void AppDelegate::recordingToggle(RecordingKind kind)
     }
 }
 
-void AppDelegate::extractText() { ocr_->extractFromScreen(); }
-void AppDelegate::readQRCode() { qr_->readFromScreen(); }
+void AppDelegate::extractText()
+{
+    ocr_->extractFromScreen();
+}
+void AppDelegate::readQRCode()
+{
+    qr_->readFromScreen();
+}
 
 void AppDelegate::pinClipboard()
 {
@@ -310,7 +330,10 @@ void AppDelegate::openImage()
     Foco::devolverSePresente();
 }
 
-void AppDelegate::fixPermission() { Permission::ensure(); }
+void AppDelegate::fixPermission()
+{
+    Permission::ensure();
+}
 
 void AppDelegate::alternarAbrirComMac()
 {
@@ -330,7 +353,8 @@ void AppDelegate::openEditor(const QImage& image)
         if (!weakSelf || !weakEditor)
             return;
         auto& list = weakSelf->editors_;
-        const auto it = std::find_if(list.begin(), list.end(), [&](const auto& e) { return e.get() == weakEditor.data(); });
+        const auto it =
+            std::find_if(list.begin(), list.end(), [&](const auto& e) { return e.get() == weakEditor.data(); });
         if (it == list.end())
             return;
         // Released after the close event has finished with the window.
@@ -350,7 +374,10 @@ void AppDelegate::activateApplication()
 
 // ---- quitting
 
-int AppDelegate::runAlert(const Platform::AlertSpec& alert) { return services_.alerts->run(alert); }
+int AppDelegate::runAlert(const Platform::AlertSpec& alert)
+{
+    return services_.alerts->run(alert);
+}
 
 bool AppDelegate::confirmExit()
 {
@@ -368,7 +395,7 @@ bool AppDelegate::confirmExit()
     activateApplication();
     Platform::AlertSpec alert;
     alert.message = unsaved.size() == 1 ? tx("Um print tem marcações não salvas.")
-                                       : txInt("%lld prints têm marcações não salvas.", qint64(unsaved.size()));
+                                        : txInt("%lld prints têm marcações não salvas.", qint64(unsaved.size()));
     alert.informativeText = tx("Se você continuar, essas marcações serão perdidas.");
     alert.buttons = {tx("Cancelar"), tx("Continuar sem salvar")};
     alert.destructiveIndex = 1;

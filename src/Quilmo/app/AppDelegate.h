@@ -30,8 +30,8 @@ class RecordingController;
 // What the controller asks of the desktop, replaceable in tests.
 struct AppServices {
     Platform::AlertPresenter* alerts = nullptr; // modal alerts; the desktop's message box when null
-    std::function<void()> beep;                  // the system beep; QApplication::beep when empty
-    std::function<void(int)> exit;               // ends the event loop; QCoreApplication::exit when empty
+    std::function<void()> beep;                 // the system beep; QApplication::beep when empty
+    std::function<void(int)> exit;              // ends the event loop; QCoreApplication::exit when empty
 };
 
 // The application's spine: starts everything in order, owns the long-lived objects, carries

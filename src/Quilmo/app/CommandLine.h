@@ -12,10 +12,11 @@ struct Flag {
     const char* method;
 };
 inline constexpr Flag kCommandFlags[] = {
-    {"--capture-screen", "CaptureScreen"}, {"--capture-area", "CaptureArea"}, {"--capture-window", "CaptureWindow"},
-    {"--record-screen", "RecordScreen"},   {"--record-audio", "RecordAudio"}, {"--extract-text", "ExtractText"},
-    {"--read-qr", "ReadQRCode"},           {"--pin-clipboard", "PinClipboard"}, {"--open-image", "OpenImage"},
-    {"--quit", "Quit"},
+    {"--capture-screen", "CaptureScreen"}, {"--capture-area", "CaptureArea"},
+    {"--capture-window", "CaptureWindow"}, {"--record-screen", "RecordScreen"},
+    {"--record-audio", "RecordAudio"},     {"--extract-text", "ExtractText"},
+    {"--read-qr", "ReadQRCode"},           {"--pin-clipboard", "PinClipboard"},
+    {"--open-image", "OpenImage"},         {"--quit", "Quit"},
 };
 
 // The bus method of the first command flag among the arguments, if any.

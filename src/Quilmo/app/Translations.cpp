@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QTranslator>
+#include <memory>
 
 namespace Quilmo::Translations {
 
@@ -17,11 +18,11 @@ void install(QCoreApplication& app, const QString& language)
 {
     const QDir folder(QStringLiteral(":/translations"));
     for (const QString& file : folder.entryList({QStringLiteral("*_%1.qm").arg(language)}, QDir::Files)) {
-        auto* translator = new QTranslator(&app);
-        if (translator->load(folder.filePath(file)))
-            QCoreApplication::installTranslator(translator);
-        else
-            delete translator;
+        auto translator = std::make_unique<QTranslator>();
+        if (!translator->load(folder.filePath(file)))
+            continue;
+        translator->setParent(&app);
+        QCoreApplication::installTranslator(translator.release());
     }
 }
 

@@ -332,17 +332,18 @@ void PinPanel::saveImage()
             return;
         }
         std::function<void()> finished = onSaveFinished;
-        services_.chooseSavePath(
-            QuilmoCore::FileNames::screenshot(QDateTime::currentDateTime()), [weak, png = *png, finished](std::optional<QString> path) {
-                if (path) {
-                    QSaveFile file(*path);
-                    const bool ok = file.open(QIODevice::WriteOnly) && file.write(png) == png.size() && file.commit();
-                    if (weak)
-                        ok ? weak->flash(tx("Salvo ✓")) : weak->fail();
-                }
-                if (finished)
-                    finished();
-            });
+        services_.chooseSavePath(QuilmoCore::FileNames::screenshot(QDateTime::currentDateTime()),
+                                 [weak, png = *png, finished](std::optional<QString> path) {
+                                     if (path) {
+                                         QSaveFile file(*path);
+                                         const bool ok = file.open(QIODevice::WriteOnly) &&
+                                                         file.write(png) == png.size() && file.commit();
+                                         if (weak)
+                                             ok ? weak->flash(tx("Salvo ✓")) : weak->fail();
+                                     }
+                                     if (finished)
+                                         finished();
+                                 });
     });
 }
 

@@ -61,7 +61,7 @@ struct Counter {
 };
 } // namespace Mark
 
-using Annotation = std::variant<Mark::Arrow, Mark::Line, Mark::Rectangle, Mark::Ellipse, Mark::Pen,
-                                Mark::Highlight, Mark::Text, Mark::Blur, Mark::Counter>;
+using Annotation = std::variant<Mark::Arrow, Mark::Line, Mark::Rectangle, Mark::Ellipse, Mark::Pen, Mark::Highlight,
+                                Mark::Text, Mark::Blur, Mark::Counter>;
 
 } // namespace QuilmoCore

@@ -11,13 +11,18 @@ Document::Document(QImage image) : Document(image, Pixelation::pixelate(image)) 
 Document::Document(QImage image, std::optional<QImage> pixelated)
     : image_(std::move(image)),
       pixelated_(pixelated && pixelated->size() == image_.size() ? std::move(*pixelated)
-                                                                  : Pixelation::opaqueFallback(image_.size()))
+                                                                 : Pixelation::opaqueFallback(image_.size()))
+{}
+
+Size Document::size() const
 {
+    return {double(image_.width()), double(image_.height())};
 }
 
-Size Document::size() const { return {double(image_.width()), double(image_.height())}; }
-
-double Document::baseWidth() const { return std::max(std::max(image_.width(), image_.height()) / 400.0, 3.0); }
+double Document::baseWidth() const
+{
+    return std::max(std::max(image_.width(), image_.height()) / 400.0, 3.0);
+}
 
 int Document::nextCounter() const
 {

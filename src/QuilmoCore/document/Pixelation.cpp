@@ -8,7 +8,10 @@
 
 namespace QuilmoCore::Pixelation {
 
-double blockSize(int width, int height) { return std::max(std::max(width, height) / 80.0, 8.0); }
+double blockSize(int width, int height)
+{
+    return std::max(std::max(width, height) / 80.0, 8.0);
+}
 
 namespace {
 
@@ -84,8 +87,7 @@ std::optional<QImage> pixelate(const QImage& image)
         return std::nullopt;
     // Premultiplied averages keep transparent pixels from bleeding their hidden colour. Opaque
     // captures (RGB32) already have that layout, so they are read as they are.
-    const bool direct =
-        image.format() == QImage::Format_ARGB32_Premultiplied || image.format() == QImage::Format_RGB32;
+    const bool direct = image.format() == QImage::Format_ARGB32_Premultiplied || image.format() == QImage::Format_RGB32;
     const QImage src = direct ? image : image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     if (src.isNull())
         return std::nullopt;

@@ -24,10 +24,16 @@ constexpr std::array<ToolInfo, 9> kInfo = {{
     {Tool::counter, "counter", 'c', QT_TRANSLATE_NOOP("Lumzo", "Contador (C)")},
 }};
 
-const ToolInfo& info(Tool tool) { return kInfo[static_cast<std::size_t>(tool)]; }
+const ToolInfo& info(Tool tool)
+{
+    return kInfo[static_cast<std::size_t>(tool)];
+}
 } // namespace
 
-std::string_view rawValue(Tool tool) { return info(tool).raw; }
+std::string_view rawValue(Tool tool)
+{
+    return info(tool).raw;
+}
 
 std::optional<Tool> toolFromRawValue(std::string_view raw)
 {
@@ -37,7 +43,10 @@ std::optional<Tool> toolFromRawValue(std::string_view raw)
     return std::nullopt;
 }
 
-QChar key(Tool tool) { return QChar::fromLatin1(info(tool).key); }
+QChar key(Tool tool)
+{
+    return QChar::fromLatin1(info(tool).key);
+}
 
 std::optional<Tool> toolForKey(QChar k)
 {
@@ -47,8 +56,14 @@ std::optional<Tool> toolForKey(QChar k)
     return std::nullopt;
 }
 
-const char* labelKey(Tool tool) { return info(tool).label; }
+const char* labelKey(Tool tool)
+{
+    return info(tool).label;
+}
 
-QString label(Tool tool) { return tx(labelKey(tool)); }
+QString label(Tool tool)
+{
+    return tx(labelKey(tool));
+}
 
 } // namespace QuilmoCore

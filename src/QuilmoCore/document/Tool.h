@@ -11,9 +11,9 @@ namespace QuilmoCore {
 // The drawing tools, in the order of the editor's tool picker and keyboard lookup.
 enum class Tool { arrow, line, rectangle, ellipse, pen, highlight, text, blur, counter };
 
-inline constexpr std::array<Tool, 9> kAllTools = {Tool::arrow, Tool::line,      Tool::rectangle,
-                                                  Tool::ellipse, Tool::pen,      Tool::highlight,
-                                                  Tool::text,  Tool::blur,     Tool::counter};
+inline constexpr std::array<Tool, 9> kAllTools = {Tool::arrow,   Tool::line, Tool::rectangle,
+                                                  Tool::ellipse, Tool::pen,  Tool::highlight,
+                                                  Tool::text,    Tool::blur, Tool::counter};
 
 std::string_view rawValue(Tool tool);
 std::optional<Tool> toolFromRawValue(std::string_view raw);

@@ -2,7 +2,10 @@
 
 namespace QuilmoCore {
 
-void UnsavedChanges::added() { current_.push_back(nextID_++); }
+void UnsavedChanges::added()
+{
+    current_.push_back(nextID_++);
+}
 
 void UnsavedChanges::removedLast()
 {
@@ -10,6 +13,9 @@ void UnsavedChanges::removedLast()
         current_.pop_back();
 }
 
-void UnsavedChanges::markSaved(const std::optional<Snapshot>& snapshot) { saved_ = snapshot ? *snapshot : current_; }
+void UnsavedChanges::markSaved(const std::optional<Snapshot>& snapshot)
+{
+    saved_ = snapshot ? *snapshot : current_;
+}
 
 } // namespace QuilmoCore

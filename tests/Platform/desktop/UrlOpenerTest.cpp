@@ -1,5 +1,5 @@
-#include "codes/CodeReader.h"
 #include "desktop/UrlOpener.h"
+#include "codes/CodeReader.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -66,4 +66,7 @@ TEST(UrlOpener, PassesTheEncodedAddressAsOneArgument)
     }
 }
 
-TEST(UrlOpener, RefusesAnInvalidAddress) { EXPECT_FALSE(Platform::UrlOpener::open(QUrl())); }
+TEST(UrlOpener, RefusesAnInvalidAddress)
+{
+    EXPECT_FALSE(Platform::UrlOpener::open(QUrl()));
+}

@@ -24,10 +24,10 @@ QByteArray encoded(const QImage& image, const char* format, QImageIOHandler::Tra
 // A JPEG whose EXIF block says "rotate 90° clockwise to display" (orientation 6).
 QByteArray withExifOrientation6(const QByteArray& jpeg)
 {
-    const char tiff[] = {'M', 'M', 0, 42, 0, 0, 0, 8,                    // big-endian TIFF header
-                         0, 1,                                           // one entry
-                         0x01, 0x12, 0, 3, 0, 0, 0, 1, 0, 6, 0, 0,       // Orientation = 6
-                         0, 0, 0, 0};                                    // no next directory
+    const char tiff[] = {'M',  'M',  0, 42, 0, 0, 0, 8,             // big-endian TIFF header
+                         0,    1,                                   // one entry
+                         0x01, 0x12, 0, 3,  0, 0, 0, 1, 0, 6, 0, 0, // Orientation = 6
+                         0,    0,    0, 0};                         // no next directory
     QByteArray app1 = QByteArray("Exif\0\0", 6) + QByteArray(tiff, sizeof tiff);
     const int length = app1.size() + 2;
     QByteArray segment;
@@ -56,11 +56,8 @@ TEST(ImageDecoder, BrokenInputGivesNothing)
     const char dims[8] = {0, 1, (char)0x86, (char)0xA0, 0, 1, (char)0x86, (char)0xA0};
     huge.replace(16, 8, QByteArray(dims, 8));
     const Case cases[] = {
-        {"empty", {}},
-        {"text", "not an image at all"},
-        {"truncated", png.left(png.size() / 2)},
-        {"huge header", huge},
-        {"garbage", QByteArray(3000, '\x7f')},
+        {"empty", {}},         {"text", "not an image at all"},       {"truncated", png.left(png.size() / 2)},
+        {"huge header", huge}, {"garbage", QByteArray(3000, '\x7f')},
     };
     for (const auto& c : cases)
         EXPECT_FALSE(ImageDecoder::decodeData(c.data)) << c.name;

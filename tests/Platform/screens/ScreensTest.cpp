@@ -18,7 +18,7 @@ TEST(Screens, ConversionToGlobalSpaceUsesThePrimaryScreen)
         {primary, Rect(0, 0, 1920, 1080)},
         {QRectF(0, 0, 1280, 1024), Rect(-1280, 356, 1280, 1024)}, // left and above
         {QRectF(3200, 300, 1920, 1080), Rect(1920, 0, 1920, 1080)},
-        {QRectF(1280, 1380, 800, 600), Rect(0, -600, 800, 600)},  // below
+        {QRectF(1280, 1380, 800, 600), Rect(0, -600, 800, 600)}, // below
     };
     for (const auto& c : cases) {
         EXPECT_EQ(rectToGlobal(c.qt, primary), c.global);

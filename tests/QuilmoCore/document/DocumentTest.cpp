@@ -24,11 +24,8 @@ TEST(Document, SizesFollowTheCapture)
         double base, highlighter, block;
     };
     const Case cases[] = {
-        {100, 100, 3, 15, 8},
-        {400, 300, 3, 15, 8},
-        {1200, 900, 3, 15, 15},
-        {1920, 1080, 4.8, 24, 24},
-        {4000, 3000, 10, 50, 50},
+        {100, 100, 3, 15, 8},      {400, 300, 3, 15, 8},     {1200, 900, 3, 15, 15},
+        {1920, 1080, 4.8, 24, 24}, {4000, 3000, 10, 50, 50},
     };
     for (const auto& c : cases) {
         const Document doc(filled(c.w, c.h));
@@ -60,7 +57,7 @@ TEST(Pixelation, BlocksAreAveragedAndAnchoredAtTheBottomLeft)
     ASSERT_TRUE(copy);
     EXPECT_EQ(copy->size(), image.size());
     const QColor bottomLeft = copy->pixelColor(0, 19);
-    EXPECT_EQ(bottomLeft.red(), 4); // 255 / 64 rounded
+    EXPECT_EQ(bottomLeft.red(), 4);                 // 255 / 64 rounded
     EXPECT_EQ(copy->pixelColor(7, 12), bottomLeft); // same block
     EXPECT_EQ(copy->pixelColor(0, 11).red(), 0);    // the block above it
     EXPECT_EQ(copy->pixelColor(8, 19).red(), 0);    // the block to its right

@@ -13,12 +13,10 @@ TEST(Rect, ContainmentIsHalfOpen)
         bool inside;
     };
     const Case cases[] = {
-        {{10, 20}, true},       // minimum corner
-        {{109.999, 69.999}, true},
-        {{110, 40}, false},     // maximum x edge
-        {{50, 70}, false},      // maximum y edge
-        {{9.999, 40}, false},
-        {{50, 19.999}, false},
+        {{10, 20}, true},                              // minimum corner
+        {{109.999, 69.999}, true}, {{110, 40}, false}, // maximum x edge
+        {{50, 70}, false},                             // maximum y edge
+        {{9.999, 40}, false},      {{50, 19.999}, false},
     };
     for (const auto& c : cases)
         EXPECT_EQ(r.contains(c.p), c.inside) << c.p.x << "," << c.p.y;
