@@ -117,9 +117,12 @@ class DelayedCase(CaptureCase):
             return crop if self.differing_pixels(crop, beneath) > 1000 else None
 
         first = wait_until(painted, timeout=1.0, interval=0.05, what="the countdown painted")
-        time.sleep(1.0)
-        second = self.crop_now(x, y, w, h)
-        self.assertGreater(self.differing_pixels(first, second), 100, "the figure did not change")
+
+        def next_figure():
+            crop = self.crop_now(x, y, w, h)
+            return self.differing_pixels(crop, first) > 100 and self.differing_pixels(crop, beneath) > 1000
+
+        wait_until(next_figure, timeout=1.5, interval=0.1, what="the next figure of the countdown")
         return window
 
     def wait_for_delayed_editor(self, started, seconds):
