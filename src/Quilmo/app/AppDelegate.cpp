@@ -199,6 +199,15 @@ void AppDelegate::serveBusCommands()
                                           {"ClosePinned", bind(&AppDelegate::closePinned)},
                                           {"OpenImage", bind(&AppDelegate::openImage)},
                                           {"Quit", bind(&AppDelegate::quit)},
+                                      },
+                                      [weak](const QString& path, Platform::CommandBus::TextReply reply) {
+                                          if (!weak) {
+                                              reply({1, {}, QStringLiteral("Lumzo is quitting")});
+                                              return;
+                                          }
+                                          weak->ocr_->readFile(path, [reply](const ReadTextCommand::Answer& a) {
+                                              reply({a.status, a.output, a.message});
+                                          });
                                       });
 }
 
