@@ -156,8 +156,8 @@ std::optional<TextAnswer> readTextFile(const QString& absolutePath, int timeoutM
     const QString service = QString::fromLatin1(kService);
     if (!bus.interface()->isServiceRegistered(service).value())
         return std::nullopt;
-    QDBusMessage message = QDBusMessage::createMethodCall(service, QString::fromLatin1(kPath),
-                                                          QString::fromLatin1(kInterface), QStringLiteral("ReadTextFile"));
+    QDBusMessage message = QDBusMessage::createMethodCall(
+        service, QString::fromLatin1(kPath), QString::fromLatin1(kInterface), QStringLiteral("ReadTextFile"));
     message << absolutePath;
     const QDBusMessage reply = bus.call(message, QDBus::Block, timeoutMs);
     const QList<QVariant> values = reply.arguments();
