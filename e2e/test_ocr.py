@@ -47,6 +47,49 @@ class ReadText(LumzoTestCase):
             self.assertIn("not an image", result.stderr)
 
 
+    def test_the_running_copy_reads_the_file_with_its_loaded_engine(self):
+        path = self.text_image("texto.png")
+        self.desktop.start_lumzo()
+        # Without trained data here, only the running copy can have read it.
+        client = dict(self.desktop.env, TESSDATA_PREFIX=os.path.join(self.desktop.home, "sem-dados"))
+
+        def read(*argv, cwd=None):
+            return subprocess.run([LUMZO, "--read-text", *argv], env=client, cwd=cwd, capture_output=True,
+                                  text=True, timeout=60)
+
+        result = read(path)
+        self.assertEqual(result.returncode, 0, result.stderr)
+        self.assertEqual(result.stdout, "\n".join(LINES) + "\n")
+        # A path relative to the caller's folder, not the running copy's.
+        elsewhere = os.path.join(self.desktop.home, "outra")
+        os.makedirs(elsewhere)
+        os.rename(path, os.path.join(elsewhere, "texto.png"))
+        result = read("texto.png", cwd=elsewhere)
+        self.assertEqual(result.stdout, "\n".join(LINES) + "\n", result.stderr)
+
+        # Its answers carry the same statuses and messages as a local reading.
+        blank = self.make_image("branco.png", colour="white")
+        fifo = os.path.join(self.desktop.home, "fila.png")
+        os.mkfifo(fifo)
+        for argv, status, message in (([blank], 1, "no text"), ([fifo], 2, "not an image"),
+                                      ([os.path.join(self.desktop.home, "não-existe.png")], 2, "not an image")):
+            result = read(*argv)
+            self.assertEqual((result.returncode, result.stdout), (status, ""), argv)
+            self.assertIn(message, result.stderr)
+
+        # The bus method takes absolute paths only: a relative one would name the copy's own files.
+        call = self.desktop.run(["dbus-send", "--session", "--print-reply", "--dest=org.tarvena.Lumzo",
+                                 "/org/tarvena/Lumzo", "org.tarvena.Lumzo.Commands.ReadTextFile",
+                                 "string:lumzo.log"], check=False)
+        self.assertNotEqual(call.returncode, 0)
+        self.assertIn("absolute", call.stderr)
+
+        started = time.monotonic()
+        read(os.path.join(elsewhere, "texto.png"))
+        print(f"\n--read-text answered by the running copy: {(time.monotonic() - started) * 1000:.0f} ms")
+        self.assertTrue(self.desktop.lumzo.poll() is None)
+
+
 class TextPanel(LumzoTestCase):
     def show_text_on_screen(self):
         path = os.path.join(self.desktop.home, "tela.png")

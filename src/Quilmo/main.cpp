@@ -50,18 +50,19 @@ int runCommandClient(int argc, char** argv, const QString& method)
 
 int main(int argc, char** argv)
 {
-    ensureThreadLimit(argv);
     const QStringList arguments = argumentList(argc, argv);
-
     if (Quilmo::CommandLine::wantsHelp(arguments)) {
         std::fputs(qPrintable(Quilmo::CommandLine::helpText()), stdout);
         return 0;
     }
     if (const auto path = Quilmo::ReadTextCommand::path(arguments)) {
-        // A reader for scripts: no display, no launch sequence.
+        // A reader for scripts: no display, no launch sequence. The running copy's loaded
+        // engine answers when there is one; only a local reading loads the recogniser here.
         QCoreApplication app(argc, argv);
-        return Quilmo::ReadTextCommand::run(*path);
+        return Quilmo::ReadTextCommand::run(*path, [argv] { ensureThreadLimit(argv); });
     }
+    ensureThreadLimit(argv);
+
     if (const auto status = Quilmo::ReadCodeCommand::runIfAsked(argc, argv, arguments))
         return *status;
     if (const auto method = Quilmo::CommandLine::commandMethod(arguments))

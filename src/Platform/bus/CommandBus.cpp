@@ -4,8 +4,12 @@
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
+#include <QDBusContext>
+#include <QDBusError>
 #include <QDBusMessage>
 #include <QDeadlineTimer>
+#include <QDir>
+#include <QPointer>
 #include <QProcess>
 #include <QThread>
 
@@ -14,11 +18,13 @@ namespace Platform::CommandBus {
 namespace {
 
 // The exported object: one scriptable slot per command, each forwarding to its handler.
-class CommandObject : public QObject {
+class CommandObject : public QObject, protected QDBusContext {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "org.tarvena.Lumzo.Commands")
 public:
-    CommandObject(QObject* parent, Handlers handlers) : QObject(parent), handlers_(std::move(handlers)) {}
+    CommandObject(QObject* parent, Handlers handlers, TextFileReader reader)
+        : QObject(parent), handlers_(std::move(handlers)), reader_(std::move(reader))
+    {}
 
 public slots:
     Q_SCRIPTABLE void CaptureScreen() { run("CaptureScreen"); }
@@ -33,6 +39,29 @@ public slots:
     Q_SCRIPTABLE void OpenImage() { run("OpenImage"); }
     Q_SCRIPTABLE void Quit() { run("Quit"); }
 
+    // The path comes from outside: it is only ever decoded as an image, and a relative one,
+    // which would name a file of this process's working folder, is refused.
+    Q_SCRIPTABLE int ReadTextFile(const QString& path, QString& output, QString& message)
+    {
+        Q_UNUSED(output);
+        Q_UNUSED(message);
+        if (!reader_) {
+            sendErrorReply(QDBusError::NotSupported, QStringLiteral("this copy does not read text"));
+            return 1;
+        }
+        if (path.isEmpty() || !QDir::isAbsolutePath(path)) {
+            sendErrorReply(QDBusError::InvalidArgs, QStringLiteral("the path of the image must be absolute"));
+            return 2;
+        }
+        setDelayedReply(true);
+        const QDBusMessage call = this->message();
+        QDBusConnection bus = connection();
+        reader_(path, [call, bus](const TextAnswer& answer) mutable {
+            bus.send(call.createReply({answer.status, answer.output, answer.message}));
+        });
+        return 0;
+    }
+
 private:
     void run(const char* name)
     {
@@ -46,6 +75,7 @@ private:
     }
 
     Handlers handlers_;
+    TextFileReader reader_;
 };
 
 } // namespace
@@ -56,14 +86,14 @@ QStringList commandNames()
             "ReadQRCode",    "PinClipboard", "ClosePinned",   "OpenImage",    "Quit"};
 }
 
-bool serve(QObject* owner, Handlers handlers)
+bool serve(QObject* owner, Handlers handlers, TextFileReader reader)
 {
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected()) {
         qCWarning(Log::app) << "no session bus; commands from the desktop are off:" << bus.lastError().message();
         return false;
     }
-    auto* object = new CommandObject(owner, std::move(handlers));
+    auto* object = new CommandObject(owner, std::move(handlers), std::move(reader));
     if (!bus.registerObject(QString::fromLatin1(kPath), object, QDBusConnection::ExportScriptableSlots)) {
         qCWarning(Log::app) << "could not export the commands on the session bus";
         return false;
@@ -116,6 +146,24 @@ CallResult call(const QString& method, const QString& executable, int startTimeo
         return CallResult::failed;
     }
     return CallResult::delivered;
+}
+
+std::optional<TextAnswer> readTextFile(const QString& absolutePath, int timeoutMs)
+{
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected())
+        return std::nullopt;
+    const QString service = QString::fromLatin1(kService);
+    if (!bus.interface()->isServiceRegistered(service).value())
+        return std::nullopt;
+    QDBusMessage message = QDBusMessage::createMethodCall(
+        service, QString::fromLatin1(kPath), QString::fromLatin1(kInterface), QStringLiteral("ReadTextFile"));
+    message << absolutePath;
+    const QDBusMessage reply = bus.call(message, QDBus::Block, timeoutMs);
+    const QList<QVariant> values = reply.arguments();
+    if (reply.type() != QDBusMessage::ReplyMessage || values.size() != 3)
+        return std::nullopt;
+    return TextAnswer{values[0].toInt(), values[1].toString(), values[2].toString()};
 }
 
 } // namespace Platform::CommandBus

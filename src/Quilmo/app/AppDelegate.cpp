@@ -187,19 +187,29 @@ void AppDelegate::serveBusCommands()
                 (weak.data()->*command)();
         };
     };
-    Platform::CommandBus::serve(this, {
-                                          {"CaptureScreen", bind(&AppDelegate::captureScreen)},
-                                          {"CaptureArea", bind(&AppDelegate::captureArea)},
-                                          {"CaptureWindow", bind(&AppDelegate::captureWindow)},
-                                          {"RecordScreen", bind(&AppDelegate::recordScreen)},
-                                          {"RecordAudio", bind(&AppDelegate::recordAudio)},
-                                          {"ExtractText", bind(&AppDelegate::extractText)},
-                                          {"ReadQRCode", bind(&AppDelegate::readQRCode)},
-                                          {"PinClipboard", bind(&AppDelegate::pinClipboard)},
-                                          {"ClosePinned", bind(&AppDelegate::closePinned)},
-                                          {"OpenImage", bind(&AppDelegate::openImage)},
-                                          {"Quit", bind(&AppDelegate::quit)},
-                                      });
+    Platform::CommandBus::serve(this,
+                                {
+                                    {"CaptureScreen", bind(&AppDelegate::captureScreen)},
+                                    {"CaptureArea", bind(&AppDelegate::captureArea)},
+                                    {"CaptureWindow", bind(&AppDelegate::captureWindow)},
+                                    {"RecordScreen", bind(&AppDelegate::recordScreen)},
+                                    {"RecordAudio", bind(&AppDelegate::recordAudio)},
+                                    {"ExtractText", bind(&AppDelegate::extractText)},
+                                    {"ReadQRCode", bind(&AppDelegate::readQRCode)},
+                                    {"PinClipboard", bind(&AppDelegate::pinClipboard)},
+                                    {"ClosePinned", bind(&AppDelegate::closePinned)},
+                                    {"OpenImage", bind(&AppDelegate::openImage)},
+                                    {"Quit", bind(&AppDelegate::quit)},
+                                },
+                                [weak](const QString& path, Platform::CommandBus::TextReply reply) {
+                                    if (!weak) {
+                                        reply({1, {}, QStringLiteral("Lumzo is quitting")});
+                                        return;
+                                    }
+                                    weak->ocr_->readFile(path, [reply](const ReadTextCommand::Answer& a) {
+                                        reply({a.status, a.output, a.message});
+                                    });
+                                });
 }
 
 void AppDelegate::openCommandLineImages(const QStringList& arguments)

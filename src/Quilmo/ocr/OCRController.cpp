@@ -98,6 +98,18 @@ void OCRController::warmUp()
         QThread::LowPriority);
 }
 
+void OCRController::readFile(const QString& path, std::function<void(const ReadTextCommand::Answer&)> reply)
+{
+    QPointer<OCRController> self(this);
+    workers_->start([self, engine = engine_, path, reply = std::move(reply)] {
+        const ReadTextCommand::Answer answer = ReadTextCommand::read(path, engine);
+        onMainThread(self, [answer, reply](OCRController* c) {
+            c->engineUsed();
+            reply(answer);
+        });
+    });
+}
+
 void OCRController::extractFromScreen()
 {
     if (!Permission::ensure())

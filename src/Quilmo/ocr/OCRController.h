@@ -2,12 +2,14 @@
 
 #include "ocr/OCRPanel.h"
 #include "ocr/OCRSession.h"
+#include "ocr/ReadTextCommand.h"
 #include "ocr/RecognitionEngine.h"
 #include "ocr/TextRecognizer.h"
 
 #include <QImage>
 #include <QObject>
 #include <QPointer>
+#include <functional>
 #include <memory>
 
 class QThreadPool;
@@ -29,6 +31,9 @@ public:
     void warmUp();
     void extractFromScreen();
     void extract(const QImage& image);
+    // Reads an image file's text for the command line with the loaded engine, on a worker
+    // thread; `reply` gets the answer on the main thread. The panel is not involved.
+    void readFile(const QString& path, std::function<void(const ReadTextCommand::Answer&)> reply);
 
     OCRPanel* panel() const { return panel_; }
     const QuilmoCore::OCRSession& session() const { return session_; }

@@ -1,13 +1,21 @@
 #include "ocr/ReadTextCommand.h"
 
+#include "bus/CommandBus.h"
 #include "image/ImageDecoder.h"
 #include "ocr/OCRLayout.h"
 #include "ocr/TesseractEngine.h"
 #include "ocr/TextRecognizer.h"
 
+#include <QFileInfo>
 #include <cstdio>
 
 namespace Quilmo::ReadTextCommand {
+
+namespace {
+// A reading by a loaded engine takes a fraction of a second; a copy that answers no sooner is
+// stuck, and the file is read here instead.
+constexpr int kBusTimeoutMs = 20'000;
+} // namespace
 
 std::optional<QString> path(const QStringList& arguments)
 {
@@ -17,32 +25,49 @@ std::optional<QString> path(const QStringList& arguments)
     return at + 1 < arguments.size() ? arguments[at + 1] : QString();
 }
 
-int run(const QString& path)
+Answer read(const QString& path, const std::shared_ptr<QuilmoCore::RecognitionEngine>& engine)
 {
-    if (path.isEmpty()) {
-        std::fprintf(stderr, "lumzo: %s needs the path of an image file\n", kFlag);
-        return 2;
-    }
-    const std::optional<QImage> image = Platform::ImageDecoder::decodeFile(path);
-    if (!image) {
-        std::fprintf(stderr, "lumzo: %s is not an image file that can be read\n", qPrintable(path));
-        return 2;
-    }
-    QuilmoCore::TextRecognizer recognizer(std::make_shared<Platform::TesseractEngine>());
+    if (path.isEmpty())
+        return {2, {}, QStringLiteral("%1 needs the path of an image file").arg(QLatin1String(kFlag))};
+    // Only a regular file is read: a pipe or a device could keep the reader waiting for ever.
+    const QFileInfo info(path);
+    const std::optional<QImage> image =
+        info.isFile() ? Platform::ImageDecoder::decodeFile(path) : std::optional<QImage>();
+    if (!image)
+        return {2, {}, QStringLiteral("%1 is not an image file that can be read").arg(path)};
+    QuilmoCore::TextRecognizer recognizer(engine);
     const auto outcome =
         recognizer.recognize(*image, QuilmoCore::OCROptions::standard(recognizer.supportedLanguages()));
-    if (const auto* error = std::get_if<QuilmoCore::OCRError>(&outcome)) {
-        std::fprintf(stderr, "lumzo: the text could not be read: %s\n", qPrintable(error->reason));
-        return 1;
-    }
+    if (const auto* error = std::get_if<QuilmoCore::OCRError>(&outcome))
+        return {1, {}, QStringLiteral("the text could not be read: %1").arg(error->reason)};
     const QString text = QuilmoCore::OCRLayout::text(std::get<std::vector<QuilmoCore::RecognizedBlock>>(outcome));
-    if (text.trimmed().isEmpty()) {
-        std::fprintf(stderr, "lumzo: no text found in %s\n", qPrintable(path));
-        return 1;
+    if (text.trimmed().isEmpty())
+        return {1, {}, QStringLiteral("no text found in %1").arg(path)};
+    return {0, text + QLatin1Char('\n'), {}};
+}
+
+int print(const Answer& answer)
+{
+    if (!answer.output.isEmpty()) {
+        const QByteArray utf8 = answer.output.toUtf8();
+        std::fwrite(utf8.constData(), 1, size_t(utf8.size()), stdout);
     }
-    const QByteArray utf8 = text.toUtf8() + '\n';
-    std::fwrite(utf8.constData(), 1, size_t(utf8.size()), stdout);
-    return 0;
+    if (!answer.message.isEmpty())
+        std::fprintf(stderr, "lumzo: %s\n", qPrintable(answer.message));
+    return answer.status;
+}
+
+int run(const QString& path, const std::function<void()>& beforeReadingLocally)
+{
+    // The running copy has another working folder: it is given the whole path.
+    const QString absolute = path.isEmpty() ? path : QFileInfo(path).absoluteFilePath();
+    if (!absolute.isEmpty()) {
+        if (const auto answer = Platform::CommandBus::readTextFile(absolute, kBusTimeoutMs))
+            return print(Answer{answer->status, answer->output, answer->message});
+    }
+    if (beforeReadingLocally)
+        beforeReadingLocally();
+    return print(read(absolute, std::make_shared<Platform::TesseractEngine>()));
 }
 
 } // namespace Quilmo::ReadTextCommand
