@@ -57,16 +57,26 @@ int print(const Answer& answer)
     return answer.status;
 }
 
+namespace {
+constexpr const char* kLocalMarker = "LUMZO_READ_TEXT_LOCALLY";
+} // namespace
+
 int run(const QString& path, const std::function<void()>& beforeReadingLocally)
 {
     // The running copy has another working folder: it is given the whole path.
     const QString absolute = path.isEmpty() ? path : QFileInfo(path).absoluteFilePath();
-    if (!absolute.isEmpty()) {
+    // Set when this process was started again to read locally: the running copy was asked already.
+    const bool askedAlready = qEnvironmentVariableIsSet(kLocalMarker);
+    qunsetenv(kLocalMarker);
+    if (!absolute.isEmpty() && !askedAlready) {
         if (const auto answer = Platform::CommandBus::readTextFile(absolute, kBusTimeoutMs))
             return print(Answer{answer->status, answer->output, answer->message});
     }
-    if (beforeReadingLocally)
+    if (beforeReadingLocally) {
+        qputenv(kLocalMarker, "1");
         beforeReadingLocally();
+        qunsetenv(kLocalMarker); // no restart happened
+    }
     return print(read(absolute, std::make_shared<Platform::TesseractEngine>()));
 }
 
