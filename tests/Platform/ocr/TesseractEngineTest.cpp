@@ -205,6 +205,8 @@ TEST(TesseractEngine, ACancelFromAnotherThreadEndsTheRunEarly)
 {
     const QImage image = screenfulOfText();
     const auto engine = newEngine();
+    // The first reading loads the engine; the second, timed one is what the cancelled run repeats.
+    EXPECT_GT(blocksOf(read(image, engine)).size(), 20u);
     QElapsedTimer clock;
     clock.start();
     const std::vector<RecognizedBlock> full = blocksOf(read(image, engine));
@@ -216,8 +218,8 @@ TEST(TesseractEngine, ACancelFromAnotherThreadEndsTheRunEarly)
     auto future = QtConcurrent::run([recognizer, image] {
         return recognizer->recognize(image, OCROptions::standard(recognizer->supportedLanguages()));
     });
-    // Half-way, the engine is reading words, where it looks at the cancel.
-    std::this_thread::sleep_for(std::chrono::milliseconds(fullRun / 2));
+    // A third of the way in, the engine is reading words, where it looks at the cancel.
+    std::this_thread::sleep_for(std::chrono::milliseconds(fullRun / 3));
     recognizer->cancel();
     const qint64 cancelledAt = clock.elapsed();
     const OCROutcome outcome = future.result();
