@@ -221,6 +221,17 @@ class Desktop:
             self.xdotool("key", "--clearmodifiers", k)
             time.sleep(delay)
 
+    def drag(self, x0, y0, x1, y1, steps=10, step_pause=0.02, settle=0.0):
+        """Presses at (x0, y0), moves in even steps and releases at (x1, y1), as a hand would."""
+        self.xdotool("mousemove", x0, y0)
+        time.sleep(0.1)
+        self.xdotool("mousedown", 1)
+        for i in range(1, steps + 1):
+            self.xdotool("mousemove", x0 + (x1 - x0) * i // steps, y0 + (y1 - y0) * i // steps)
+            time.sleep(step_pause)
+        self.xdotool("mouseup", 1)
+        time.sleep(settle)
+
     def windows(self, name_pattern=".", pid=None, visible=True):
         """Window ids whose title matches the regular expression, in stacking order (bottom first)."""
         args = ["search"]

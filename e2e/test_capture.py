@@ -92,14 +92,7 @@ class CaptureCase(LumzoTestCase):
         time.sleep(0.2)
 
     def drag(self, x0, y0, x1, y1):
-        d = self.desktop
-        d.xdotool("mousemove", x0, y0)
-        time.sleep(0.1)
-        d.xdotool("mousedown", 1)
-        for i in range(1, 5):
-            d.xdotool("mousemove", x0 + (x1 - x0) * i // 4, y0 + (y1 - y0) * i // 4)
-            time.sleep(0.05)
-        d.xdotool("mouseup", 1)
+        self.desktop.drag(x0, y0, x1, y1, steps=4, step_pause=0.05)
 
     def copied_png(self, editor):
         """The editor's image through its own copy command, as a PNG file."""

@@ -48,13 +48,7 @@ class Editor(LumzoTestCase):
         return left, top
 
     def drag(self, x0, y0, x1, y1, steps=10):
-        self.desktop.xdotool("mousemove", x0, y0)
-        self.desktop.xdotool("mousedown", 1)
-        for i in range(1, steps + 1):
-            self.desktop.xdotool("mousemove", x0 + (x1 - x0) * i // steps, y0 + (y1 - y0) * i // steps)
-            time.sleep(0.02)
-        self.desktop.xdotool("mouseup", 1)
-        time.sleep(0.2)
+        self.desktop.drag(x0, y0, x1, y1, steps=steps, settle=0.2)
 
     def question_windows(self):
         return [w for w in self.desktop.lumzo_windows() if not self.desktop.title(w).startswith("Lumzo — ")

@@ -110,22 +110,14 @@ class TextPanel(LumzoTestCase):
         self.desktop.start_lumzo()
         before = set(self.desktop.lumzo_windows())
         self.assertEqual(self.desktop.command("--extract-text").returncode, 0)
-        try:
-            wait_until(lambda: set(self.desktop.lumzo_windows()) - before, timeout=5, what="the area selector")
-        except AssertionError:
-            self.skipTest("the area selector does not open on this build")
+        wait_until(lambda: set(self.desktop.lumzo_windows()) - before, timeout=5, what="the area selector")
         time.sleep(0.4)
 
     def panels(self):
         return self.desktop.lumzo_windows("Extrair texto")
 
     def drag(self, x0, y0, x1, y1):
-        self.desktop.xdotool("mousemove", x0, y0)
-        self.desktop.xdotool("mousedown", 1)
-        for i in range(1, 11):
-            self.desktop.xdotool("mousemove", x0 + (x1 - x0) * i // 10, y0 + (y1 - y0) * i // 10)
-            time.sleep(0.02)
-        self.desktop.xdotool("mouseup", 1)
+        self.desktop.drag(x0, y0, x1, y1)
 
     def test_a_dragged_area_is_read_into_the_panel_and_copied(self):
         x, y, w, h = self.show_text_on_screen()

@@ -147,10 +147,7 @@ class PinnedImage(LumzoTestCase):
         x, y, w, h = wait_until(lambda: d.geometry(pin)[2:] == (300, 200) and d.geometry(pin), what="the pin")
         time.sleep(0.3)
         self.assertEqual(d.command("--capture-screen").returncode, 0)
-        try:
-            editor = wait_until(d.editor_windows, timeout=8, what="the capture's editor")[0]
-        except AssertionError:
-            self.skipTest("screen capture is not built in this tree")
+        editor = wait_until(d.editor_windows, timeout=8, what="the capture's editor")[0]
         d.xdotool("windowactivate", "--sync", editor, check=False)
         time.sleep(0.3)
         d.key("ctrl+c")

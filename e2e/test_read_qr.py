@@ -41,17 +41,8 @@ class ReadQR(LumzoTestCase):
     def read_area(self, x0, y0, x1, y1):
         d = self.desktop
         self.assertEqual(d.command("--read-qr").returncode, 0)
-        try:
-            wait_until(self.overlays, timeout=5, what="the area overlay")
-        except AssertionError:
-            self.skipTest("the area selector is not built in this tree")
-        d.xdotool("mousemove", x0, y0)
-        time.sleep(0.1)
-        d.xdotool("mousedown", 1)
-        for i in range(1, 5):
-            d.xdotool("mousemove", x0 + (x1 - x0) * i // 4, y0 + (y1 - y0) * i // 4)
-            time.sleep(0.05)
-        d.xdotool("mouseup", 1)
+        wait_until(self.overlays, timeout=5, what="the area overlay")
+        d.drag(x0, y0, x1, y1, steps=4, step_pause=0.05)
         panel = wait_until(lambda: d.lumzo_windows(PANEL_TITLE), timeout=10, what="the code panel")[0]
         d.xdotool("windowactivate", "--sync", panel)
         time.sleep(0.3)
