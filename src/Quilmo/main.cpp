@@ -94,7 +94,7 @@ int main(int argc, char** argv)
         },
         Qt::DirectConnection);
 
-    delegate.applicationDidFinishLaunching(arguments);
+    delegate.finishLaunching(arguments);
     const int status = QApplication::exec();
     return status;
 }

@@ -8,9 +8,9 @@
 class FakeAlerts final : public Platform::AlertPresenter {
 public:
     int answer = Platform::kFirstButton;
-    std::vector<Platform::AlertSpec> shown;
+    std::vector<Platform::AlertRequest> shown;
 
-    int run(const Platform::AlertSpec& alert) override
+    int run(const Platform::AlertRequest& alert) override
     {
         shown.push_back(alert);
         return answer;

@@ -8,14 +8,14 @@
 
 namespace Platform {
 
-int MessageBoxAlerts::run(const AlertSpec& alert)
+int MessageBoxAlerts::run(const AlertRequest& alert)
 {
     QMessageBox box;
     box.setTextFormat(Qt::PlainText);
     box.setText(alert.message);
     box.setInformativeText(alert.informativeText);
-    box.setIcon(alert.style == AlertSpec::Style::critical  ? QMessageBox::Critical
-                : alert.style == AlertSpec::Style::warning ? QMessageBox::Warning
+    box.setIcon(alert.style == AlertRequest::Style::critical  ? QMessageBox::Critical
+                : alert.style == AlertRequest::Style::warning ? QMessageBox::Warning
                                                            : QMessageBox::Information);
     box.setWindowTitle(QString::fromLatin1(kAppName));
     box.setWindowFlag(Qt::WindowStaysOnTopHint);

@@ -9,7 +9,7 @@ namespace Platform {
 
 // A modal alert with up to three buttons. The first button answers 1000, the second 1001, the
 // third 1002, as the program's decisions are written against those answers.
-struct AlertSpec {
+struct AlertRequest {
     enum class Style { informational, warning, critical };
     QString message;
     QString informativeText;
@@ -21,7 +21,7 @@ struct AlertSpec {
 class AlertPresenter {
 public:
     virtual ~AlertPresenter() = default;
-    virtual int run(const AlertSpec& alert) = 0;
+    virtual int run(const AlertRequest& alert) = 0;
 };
 
 inline constexpr int kFirstButton = 1000;
@@ -29,7 +29,7 @@ inline constexpr int kFirstButton = 1000;
 // The desktop's message box: plain text always, since texts may come from outside.
 class MessageBoxAlerts final : public AlertPresenter {
 public:
-    int run(const AlertSpec& alert) override;
+    int run(const AlertRequest& alert) override;
 };
 
 // The system alert sound.

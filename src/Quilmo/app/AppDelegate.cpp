@@ -11,7 +11,7 @@
 #include "image/ImageDecoder.h"
 #include "instance/UmSoAberto.h"
 #include "log/Log.h"
-#include "login/AbrirComMac.h"
+#include "login/AbrirAoEntrar.h"
 #include "menu/StatusIcon.h"
 #include "menu/StatusMenu.h"
 #include "move/MoverParaAplicativos.h"
@@ -75,7 +75,7 @@ AppDelegate::~AppDelegate()
     editors_.clear();
 }
 
-void AppDelegate::applicationDidFinishLaunching(const QStringList& arguments)
+void AppDelegate::finishLaunching(const QStringList& arguments)
 {
     // 1–4: the kit's start-up checks.
     Atualizacoes::ligar();
@@ -142,7 +142,7 @@ void AppDelegate::applicationDidFinishLaunching(const QStringList& arguments)
     serveBusCommands();
 }
 
-void AppDelegate::applicationShouldHandleReopen()
+void AppDelegate::handleReopen()
 {
     if (editors_.empty())
         TarvenaKit::BoasVindasDoApp::mostrar();
@@ -345,12 +345,12 @@ void AppDelegate::fixPermission()
     Permission::ensure();
 }
 
-void AppDelegate::alternarAbrirComMac()
+void AppDelegate::alternarAbrirAoEntrar()
 {
-    if (TarvenaKit::AbrirComMac::precisaAprovar())
-        TarvenaKit::AbrirComMac::abrirAjustes();
+    if (TarvenaKit::AbrirAoEntrar::precisaAprovar())
+        TarvenaKit::AbrirAoEntrar::abrirAjustes();
     else
-        TarvenaKit::AbrirComMac::alternar();
+        TarvenaKit::AbrirAoEntrar::alternar();
 }
 
 void AppDelegate::openEditor(const QImage& image)
@@ -384,7 +384,7 @@ void AppDelegate::activateApplication()
 
 // ---- quitting
 
-int AppDelegate::runAlert(const Platform::AlertSpec& alert)
+int AppDelegate::runAlert(const Platform::AlertRequest& alert)
 {
     return services_.alerts->run(alert);
 }
@@ -403,13 +403,13 @@ bool AppDelegate::confirmExit()
         return true;
 
     activateApplication();
-    Platform::AlertSpec alert;
+    Platform::AlertRequest alert;
     alert.message = unsaved.size() == 1 ? tx("Um print tem marcações não salvas.")
                                         : txInt("%lld prints têm marcações não salvas.", qint64(unsaved.size()));
     alert.informativeText = tx("Se você continuar, essas marcações serão perdidas.");
     alert.buttons = {tx("Cancelar"), tx("Continuar sem salvar")};
     alert.destructiveIndex = 1;
-    alert.style = Platform::AlertSpec::Style::warning;
+    alert.style = Platform::AlertRequest::Style::warning;
     if (runAlert(alert) == Platform::kFirstButton + 1) {
         exitConfirmed_ = true;
         return true;
@@ -424,7 +424,7 @@ bool AppDelegate::confirmExit()
     return false;
 }
 
-AppDelegate::TerminateReply AppDelegate::applicationShouldTerminate()
+AppDelegate::TerminateReply AppDelegate::shouldTerminate()
 {
     if (!confirmExit())
         return TerminateReply::cancel;
@@ -441,7 +441,7 @@ void AppDelegate::requestQuit()
     if (deciding_)
         return;
     deciding_ = true;
-    const TerminateReply reply = applicationShouldTerminate();
+    const TerminateReply reply = shouldTerminate();
     deciding_ = false;
     if (reply == TerminateReply::now)
         services_.exit(0);

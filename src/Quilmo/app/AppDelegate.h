@@ -46,11 +46,11 @@ public:
 
     // The launch sequence, in its fixed order. `arguments` are the process arguments, the
     // program path first.
-    void applicationDidFinishLaunching(const QStringList& arguments);
-    void applicationShouldHandleReopen();
+    void finishLaunching(const QStringList& arguments);
+    void handleReopen();
 
     enum class TerminateReply { cancel, now, later };
-    TerminateReply applicationShouldTerminate();
+    TerminateReply shouldTerminate();
     // Every way of quitting comes here: the quit command, Ctrl+Q, SIGTERM, SIGINT, the bus.
     void requestQuit();
     // The session manager's end of session: false cancels the logout.
@@ -71,7 +71,7 @@ public:
     void closePinned();
     void openImage();
     void fixPermission();
-    void alternarAbrirComMac();
+    void alternarAbrirAoEntrar();
     void quit() { requestQuit(); }
 
     void openEditor(const QImage& image);
@@ -87,7 +87,7 @@ public:
     QAction* placaItem = nullptr;
     QList<QAction*> permissionItems;
     QAction* closePinsItem = nullptr;
-    QAction* abrirComMacItem = nullptr;
+    QAction* abrirAoEntrarItem = nullptr;
 
 private:
     enum class RecordingKind { screen, audio };
@@ -98,7 +98,7 @@ private:
     void registerHotkeys();
     void serveBusCommands();
     void activateApplication();
-    int runAlert(const Platform::AlertSpec& alert);
+    int runAlert(const Platform::AlertRequest& alert);
 
     Services services_;
     QSystemTrayIcon* statusItem_ = nullptr;

@@ -93,11 +93,11 @@ Screenshot::Done answer(std::function<void(QImage)> done)
         qCWarning(Platform::Log::capture) << "capture failed:" << result.error->message();
         if (s.beep)
             s.beep();
-        Platform::AlertSpec alert;
+        Platform::AlertRequest alert;
         alert.message = tx("Não deu para tirar a foto");
         alert.informativeText = result.error->message();
         alert.buttons = {QStringLiteral("OK")};
-        alert.style = Platform::AlertSpec::Style::warning;
+        alert.style = Platform::AlertRequest::Style::warning;
         if (s.alert)
             s.alert(alert);
         if (s.returnFocus)
@@ -189,7 +189,7 @@ CaptureServices CaptureServices::desktop()
     };
     s.shutter = playShutter;
     s.beep = [] { Platform::beep(); };
-    s.alert = [](const Platform::AlertSpec& alert) {
+    s.alert = [](const Platform::AlertRequest& alert) {
         Platform::MessageBoxAlerts alerts;
         return alerts.run(alert);
     };

@@ -27,7 +27,7 @@ struct CaptureServices {
     std::function<void(const Platform::ScreenInfo&, const QuilmoCore::Rect&, Screenshot::Done)> grabArea;
     std::function<void()> shutter;
     std::function<void()> beep;
-    std::function<int(const Platform::AlertSpec&)> alert;
+    std::function<int(const Platform::AlertRequest&)> alert;
     std::function<void()> returnFocus;
     // Held while an overlay is up: the server keeps every window's pixels, so the windows an
     // overlay covered are whole the moment it goes, and a covered window can be read entire.

@@ -26,7 +26,7 @@ public:
         if (QWidget* w = QApplication::activeWindow())
             w->activateWindow();
     }
-    int alert(const Platform::AlertSpec& request) override
+    int alert(const Platform::AlertRequest& request) override
     {
         Platform::MessageBoxAlerts alerts;
         return alerts.run(request);
@@ -106,7 +106,7 @@ bool ensure()
         return true;
     d.activate();
     const bool canRestart = !d.bundlePath().isEmpty();
-    Platform::AlertSpec alert;
+    Platform::AlertRequest alert;
     alert.message = tx("Falta liberar a Gravação de Tela");
     alert.informativeText = tx(
         "1. Clique em Abrir Ajustes e ligue o Lumzo em Gravação de Tela.\n"
@@ -116,7 +116,7 @@ bool ensure()
     if (canRestart)
         alert.buttons << tx("Reabrir o Lumzo");
     alert.buttons << tx("Agora não");
-    alert.style = Platform::AlertSpec::Style::warning;
+    alert.style = Platform::AlertRequest::Style::warning;
     const int answer = d.alert(alert);
     if (answer == Platform::kFirstButton + 1 && canRestart) {
         relaunch();

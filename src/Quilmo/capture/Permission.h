@@ -21,7 +21,7 @@ public:
     // Asks the system for the permission; true when it is granted at once.
     virtual bool request() = 0;
     virtual void activate() = 0;
-    virtual int alert(const Platform::AlertSpec& alert) = 0;
+    virtual int alert(const Platform::AlertRequest& alert) = 0;
     virtual void openSettings() = 0;
     // The packaged program that can be started again, or empty (a bare executable).
     virtual QString bundlePath() = 0;

@@ -116,7 +116,7 @@ void update(QuilmoCore::Point p)
     if (id)
         for (const auto& w : s.windows)
             if (w.id == *id) {
-                next = Highlight{w.id, QuilmoCore::WindowHit::appKitRect(w.frame, h)};
+                next = Highlight{w.id, QuilmoCore::WindowHit::globalRect(w.frame, h)};
                 break;
             }
     const bool changed = next.has_value() != s.highlighted.has_value() ||

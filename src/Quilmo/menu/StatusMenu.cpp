@@ -4,7 +4,7 @@
 #include "capture/Permission.h"
 #include "clipboard/ClipboardImage.h"
 #include "common/Texts.h"
-#include "login/AbrirComMac.h"
+#include "login/AbrirAoEntrar.h"
 #include "pins/PinnedImages.h"
 #include "plate/PlacaDeMenu.h"
 
@@ -86,9 +86,9 @@ QString linha(bool temPermissao)
     return temPermissao ? tx("Pronto para capturar") : tx("Falta liberar a Gravação de Tela");
 }
 
-QString textoAbrirComMac()
+QString textoAbrirAoEntrar()
 {
-    return TarvenaKit::AbrirComMac::precisaAprovar() ? tx("Aprovar em Ajustes › Itens de Início…")
+    return TarvenaKit::AbrirAoEntrar::precisaAprovar() ? tx("Aprovar em Ajustes › Itens de Início…")
                                                      : tx("Abrir com o Mac");
 }
 
@@ -144,12 +144,12 @@ std::unique_ptr<QMenu> build(AppDelegate& c)
     c.closePinsItem->setVisible(false);
     m.addSeparator();
 
-    c.abrirComMacItem = command(m, m, textoAbrirComMac(), "alternarAbrirComMac", c, &AppDelegate::alternarAbrirComMac);
-    c.abrirComMacItem->setCheckable(true);
+    c.abrirAoEntrarItem = command(m, m, textoAbrirAoEntrar(), "alternarAbrirAoEntrar", c, &AppDelegate::alternarAbrirAoEntrar);
+    c.abrirAoEntrarItem->setCheckable(true);
     // Open at login, the language choice, problem reports and update checks come with their
     // own parts of the kit; until then their rows stay disabled.
-    c.abrirComMacItem->setProperty(kCommandProperty, false);
-    c.abrirComMacItem->setEnabled(false);
+    c.abrirAoEntrarItem->setProperty(kCommandProperty, false);
+    c.abrirAoEntrarItem->setEnabled(false);
     QMenu* language = m.addMenu(tx("Idioma"));
     language->setObjectName(QStringLiteral("idioma"));
     language->menuAction()->setEnabled(false);
@@ -209,9 +209,9 @@ void willOpen(AppDelegate& c, QMenu& menu)
     if (c.closePinsItem)
         c.closePinsItem->setVisible(!c.pins()->panels().isEmpty());
     // 4: the open-at-login row's title and check mark.
-    if (c.abrirComMacItem) {
-        c.abrirComMacItem->setText(textoAbrirComMac());
-        c.abrirComMacItem->setChecked(TarvenaKit::AbrirComMac::ligado());
+    if (c.abrirAoEntrarItem) {
+        c.abrirAoEntrarItem->setText(textoAbrirAoEntrar());
+        c.abrirAoEntrarItem->setChecked(TarvenaKit::AbrirAoEntrar::ligado());
     }
     // The rows' enabled state, as the platform's menu validation would set it.
     for (QAction* item : menu.actions())

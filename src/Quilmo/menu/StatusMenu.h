@@ -19,7 +19,7 @@ void willOpen(AppDelegate& controller, QMenu& menu);
 bool validateMenuItem(const QAction& item);
 
 QString linha(bool temPermissao);
-QString textoAbrirComMac();
+QString textoAbrirAoEntrar();
 
 // Object names of the rows, for the menu's own lookups and for tests.
 inline constexpr const char* kPinClipboard = "pinClipboard";

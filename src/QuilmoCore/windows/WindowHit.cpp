@@ -18,7 +18,7 @@ Point topLeft(Point p, double h)
     return {p.x, h - p.y};
 }
 
-Rect appKitRect(const Rect& r, double h)
+Rect globalRect(const Rect& r, double h)
 {
     const Rect s = r.standardized();
     return {s.minX(), h - s.maxY(), s.width(), s.height()};

@@ -5,7 +5,7 @@
 // Usage: take a window list (front-most first, frames in top-left global points, e.g. from
 // Platform::WindowList::read()), convert the pointer with WindowHit::topLeft(p, H) where H is the
 // primary screen's height, and ask WindowHit::topmost(point, list, ownPid). Draw a chosen frame on
-// an overlay with WindowHit::appKitRect(frame, H), which gives global (bottom-left, y-up) points.
+// an overlay with WindowHit::globalRect(frame, H), which gives global (bottom-left, y-up) points.
 
 #include "geometry/Geometry.h"
 
@@ -38,7 +38,7 @@ std::optional<std::uint32_t> topmost(Point topLeftPoint, const WindowList& windo
 // (x, y) in bottom-left global space is (x, H - y) in top-left global space, and back.
 Point topLeft(Point bottomLeft, double primaryScreenHeight);
 // A top-left-space rectangle in bottom-left global space, its size made non-negative first.
-Rect appKitRect(const Rect& topLeftRect, double primaryScreenHeight);
+Rect globalRect(const Rect& topLeftRect, double primaryScreenHeight);
 
 } // namespace WindowHit
 } // namespace QuilmoCore

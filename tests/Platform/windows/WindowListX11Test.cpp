@@ -127,7 +127,7 @@ TEST(WindowListOnX11Child, OnEveryScreen)
         EXPECT_EQ(windows[0].rootFrame.size(), QSize(120, 80) * scale);
 
         // The pointer inside it, in global (y-up) points, hits it unless it is our own.
-        const Rect global = QuilmoCore::WindowHit::appKitRect(info.frame, h);
+        const Rect global = QuilmoCore::WindowHit::globalRect(info.frame, h);
         EXPECT_EQ(global, Screens::rectToGlobal(QRectF(qtRect), primaryQt));
         const Point inside{global.minX() + 1, global.maxY() - 1};
         const auto list = WindowList::infos(windows);

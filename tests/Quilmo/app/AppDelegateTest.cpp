@@ -42,7 +42,7 @@ TEST(AppDelegate, CommandLineOpensDecodableImagesInOrder)
 {
     QTemporaryDir dir;
     Harness h;
-    h.app->applicationDidFinishLaunching({QStringLiteral("lumzo"), QStringLiteral("-x"),
+    h.app->finishLaunching({QStringLiteral("lumzo"), QStringLiteral("-x"),
                                           writeImage(dir, "a.png", {32, 20}), dir.filePath("missing.png"),
                                           writeImage(dir, "b.jpg", {64, 48})});
     const auto& editors = h.app->editors();
@@ -61,8 +61,8 @@ TEST(AppDelegate, QuittingWithNothingUnsavedEndsAtOnce)
 {
     QTemporaryDir dir;
     Harness h;
-    h.app->applicationDidFinishLaunching({QStringLiteral("lumzo"), writeImage(dir, "a.png", {10, 10})});
-    EXPECT_EQ(h.app->applicationShouldTerminate(), AppDelegate::TerminateReply::now);
+    h.app->finishLaunching({QStringLiteral("lumzo"), writeImage(dir, "a.png", {10, 10})});
+    EXPECT_EQ(h.app->shouldTerminate(), AppDelegate::TerminateReply::now);
     h.app->requestQuit();
     EXPECT_EQ(h.exits, std::vector<int>{0});
     EXPECT_TRUE(h.alerts.shown.empty());
@@ -72,7 +72,7 @@ TEST(AppDelegate, QuittingWithNothingUnsavedEndsAtOnce)
 TEST(AppDelegate, PinningATextClipboardBeeps)
 {
     Harness h;
-    h.app->applicationDidFinishLaunching({QStringLiteral("lumzo")});
+    h.app->finishLaunching({QStringLiteral("lumzo")});
     QGuiApplication::clipboard()->setText(QStringLiteral("words"));
     h.app->pinClipboard();
     EXPECT_EQ(h.beeps, 1);

@@ -23,7 +23,7 @@ struct QuitFixture : ::testing::Test {
         services.beep = [] {};
         services.exit = [this](int code) { exits.push_back(code); };
         app = std::make_unique<AppDelegate>(services);
-        app->applicationDidFinishLaunching({QStringLiteral("lumzo")});
+        app->finishLaunching({QStringLiteral("lumzo")});
     }
 
     Quilmo::CanvasView* openEditor(QColor colour = Qt::white)
@@ -73,7 +73,7 @@ TEST_F(QuitFixture, TwoUnsavedEditorsCountAndConfirmingIsRemembered)
     drawRectangle(openEditor());
     drawRectangle(openEditor());
     alerts.answer = Platform::kFirstButton + 1; // "Continuar sem salvar"
-    EXPECT_EQ(app->applicationShouldTerminate(), AppDelegate::TerminateReply::now);
+    EXPECT_EQ(app->shouldTerminate(), AppDelegate::TerminateReply::now);
     ASSERT_EQ(alerts.shown.size(), 1u);
     EXPECT_EQ(alerts.shown[0].message, QStringLiteral("2 prints têm marcações não salvas."));
     EXPECT_TRUE(app->exitConfirmed());

@@ -23,7 +23,7 @@ struct FakeDesk {
     std::uint32_t grabbedDisplay = 0;
     std::uint32_t grabbedWindow = 0;
     std::optional<Rect> grabbedArea;
-    Platform::AlertSpec lastAlert;
+    Platform::AlertRequest lastAlert;
     int countdownSeconds = 0;
     std::uint32_t countdownScreen = 0;
     QuilmoCore::Point pointer{10, 10};
@@ -81,7 +81,7 @@ struct FakeDesk {
         };
         s.shutter = [this] { log.push_back("shutter"); };
         s.beep = [this] { log.push_back("beep"); };
-        s.alert = [this](const Platform::AlertSpec& alert) {
+        s.alert = [this](const Platform::AlertRequest& alert) {
             log.push_back("alert");
             lastAlert = alert;
             return Platform::kFirstButton;

@@ -19,7 +19,7 @@ struct DenyingDesk final : Permission::Desk {
     QString bundle;
     bool mayQuit = true;
     std::vector<std::string> log;
-    Platform::AlertSpec shown;
+    Platform::AlertRequest shown;
     QString program;
     QStringList arguments;
 
@@ -30,7 +30,7 @@ struct DenyingDesk final : Permission::Desk {
         return grantOnRequest;
     }
     void activate() override { log.push_back("activate"); }
-    int alert(const Platform::AlertSpec& alert) override
+    int alert(const Platform::AlertRequest& alert) override
     {
         log.push_back("alert");
         shown = alert;

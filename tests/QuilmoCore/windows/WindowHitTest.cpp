@@ -57,11 +57,11 @@ TEST(WindowHitConversion, FlipsBetweenTheTwoGlobalSpaces)
 {
     EXPECT_EQ(WindowHit::topLeft({100, 0}, 900), (Point{100, 900}));
     EXPECT_EQ(WindowHit::topLeft({-50, 1200}, 900), (Point{-50, -300}));
-    EXPECT_EQ(WindowHit::appKitRect(Rect(10, 20, 300, 200), 900), Rect(10, 680, 300, 200));
+    EXPECT_EQ(WindowHit::globalRect(Rect(10, 20, 300, 200), 900), Rect(10, 680, 300, 200));
     // A negative size is made non-negative before flipping.
-    EXPECT_EQ(WindowHit::appKitRect(Rect(310, 220, -300, -200), 900), Rect(10, 680, 300, 200));
+    EXPECT_EQ(WindowHit::globalRect(Rect(310, 220, -300, -200), 900), Rect(10, 680, 300, 200));
     // A window above the primary screen has a negative top-left y and lands above H.
-    EXPECT_EQ(WindowHit::appKitRect(Rect(0, -400, 100, 100), 900), Rect(0, 1200, 100, 100));
+    EXPECT_EQ(WindowHit::globalRect(Rect(0, -400, 100, 100), 900), Rect(0, 1200, 100, 100));
 }
 
 TEST(WindowHitConversion, PointerAndFrameAgreeAfterTheFlip)
@@ -69,7 +69,7 @@ TEST(WindowHitConversion, PointerAndFrameAgreeAfterTheFlip)
     // The pointer over a window's top-left pixel, given in bottom-left space, hits it.
     const double h = 1080;
     const WindowList list{window(11, Rect(300, 200, 400, 300))};
-    const Rect drawn = WindowHit::appKitRect(list[0].frame, h);
+    const Rect drawn = WindowHit::globalRect(list[0].frame, h);
     const Point justInsideTopLeft{drawn.minX(), drawn.maxY() - 0.5};
     EXPECT_EQ(WindowHit::topmost(WindowHit::topLeft(justInsideTopLeft, h), list, kOwnPid), 11u);
     const Point onTopEdgeInYUp{drawn.minX(), drawn.maxY()};

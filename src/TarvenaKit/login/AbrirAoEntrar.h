@@ -1,9 +1,9 @@
 #pragma once
 
-namespace TarvenaKit::AbrirComMac {
+namespace TarvenaKit::AbrirAoEntrar {
 // Open at login through XDG autostart. Not built yet: always off, nothing to approve.
 bool ligado();
 bool precisaAprovar();
 void alternar();
 void abrirAjustes();
-} // namespace TarvenaKit::AbrirComMac
+} // namespace TarvenaKit::AbrirAoEntrar

@@ -1,6 +1,6 @@
-#include "login/AbrirComMac.h"
+#include "login/AbrirAoEntrar.h"
 
-namespace TarvenaKit::AbrirComMac {
+namespace TarvenaKit::AbrirAoEntrar {
 bool ligado()
 {
     return false;
@@ -11,4 +11,4 @@ bool precisaAprovar()
 }
 void alternar() {}
 void abrirAjustes() {}
-} // namespace TarvenaKit::AbrirComMac
+} // namespace TarvenaKit::AbrirAoEntrar
