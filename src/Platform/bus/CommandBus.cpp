@@ -7,6 +7,7 @@
 #include <QDBusContext>
 #include <QDBusError>
 #include <QDBusMessage>
+#include <QDBusReply>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QPointer>
@@ -115,6 +116,16 @@ CallResult call(const QString& method, const QString& executable, int startTimeo
     }
     const QString service = QString::fromLatin1(kService);
     QDBusConnectionInterface* names = bus.interface();
+    if (!names->isServiceRegistered(service).value() && names->activatableServiceNames().value().contains(service)) {
+        // An installed copy: the bus starts it, in the session's own environment, and answers
+        // once it holds its name.
+        const QDBusReply<void> started = names->startService(service);
+        if (!started.isValid()) {
+            if (error)
+                *error = QStringLiteral("the session bus could not start Lumzo: %1").arg(started.error().message());
+            return CallResult::notStarted;
+        }
+    }
     if (!names->isServiceRegistered(service).value()) {
         // The new copy outlives this client: it must not hold the caller's pipes open.
         QProcess starter;

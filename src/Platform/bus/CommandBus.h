@@ -40,8 +40,9 @@ bool serve(QObject* owner, Handlers handlers, TextFileReader reader = {});
 
 enum class CallResult { delivered, noBus, notStarted, failed };
 
-// Calls a command on the running copy. When none runs, starts `executable` and delivers the
-// command once its service is up, waiting at most `startTimeoutMs`. Blocks: only for the
+// Calls a command on the running copy. When none runs, the bus starts an installed copy (its
+// service file); without one, starts `executable` and delivers the command once its service is
+// up, waiting at most `startTimeoutMs`. Blocks: only for the
 // short-lived command-line client, never inside the running program.
 CallResult call(const QString& method, const QString& executable, int startTimeoutMs, QString* error);
 

@@ -14,6 +14,7 @@
 #include "login/AbrirAoEntrar.h"
 #include "menu/StatusIcon.h"
 #include "menu/StatusMenu.h"
+#include "menu/TrayProtocol.h"
 #include "move/MoverParaAplicativos.h"
 #include "ocr/OCRController.h"
 #include "pins/PinnedImages.h"
@@ -99,6 +100,8 @@ void AppDelegate::finishLaunching(const QStringList& arguments)
             menu_->popup(icon.isValid() ? icon.bottomLeft() : QCursor::pos());
         }
     });
+    TrayProtocol::exportOverBus(*statusItem_, *menu_, {QString::fromLatin1(StatusMenu::kQuit)},
+                                [this] { StatusMenu::willOpen(*this, *menu_); });
     statusItem_->show();
 
     // 7: the recording controller.
