@@ -33,8 +33,9 @@ bench: deps-test
 # The Debian package, built from this tree; dpkg-buildpackage leaves it in the parent folder,
 # so it is moved here: `sudo apt-get install ./lumzo_*.deb` installs it.
 deb: deps-deb
-	dpkg-buildpackage -us -uc -b
+	DEB_BUILD_OPTIONS="parallel=$(JOBS) $(DEB_BUILD_OPTIONS)" dpkg-buildpackage -us -uc -b
 	mv ../lumzo_*.deb ../lumzo_*.buildinfo ../lumzo_*.changes .
+	for f in ../lumzo-dbgsym_*.deb; do [ ! -e "$$f" ] || mv "$$f" .; done
 	lintian --fail-on error lumzo_*.changes
 
 format:
@@ -42,4 +43,4 @@ format:
 
 clean:
 	rm -rf build build-test build-bench
-	rm -f lumzo_*.deb lumzo_*.buildinfo lumzo_*.changes
+	rm -f lumzo_*.deb lumzo-dbgsym_*.deb lumzo_*.buildinfo lumzo_*.changes

@@ -142,9 +142,9 @@ class BusActivationTest(InstalledDesktop):
         self.assertEqual(run.returncode, 0, run.stderr)
         pid = wait_until(self.bus_owner_pid, timeout=10, what="the activated copy")
         self.addCleanup(self.end_process, pid)
-        # Started by the bus: the bus daemon is its parent, not the client's detached start.
-        daemon = next(p.pid for p in self.desktop.processes if p.args[0] == "dbus-daemon")
-        self.assertEqual(_parent(pid), daemon)
+        # Started by the bus, not by the client's own fallback: the bus marks what it starts.
+        with open(f"/proc/{pid}/environ", "rb") as f:
+            self.assertIn(b"DBUS_STARTER_BUS_TYPE=session", f.read().split(b"\0"))
         self.assertEqual(os.path.realpath(f"/proc/{pid}/exe"), os.path.realpath(installed("bin", "lumzo")))
         editors = wait_until(lambda: [w for w in self.desktop.windows(".", pid=pid)
                                       if self.desktop.title(w).startswith("Lumzo — ")],
@@ -206,11 +206,6 @@ class StatusNotifierTest(InstalledDesktop):
         out = subprocess.run([installed("bin", "lumzo"), "--help"], env=env, capture_output=True, text=True).stdout
         self.assertTrue(out.startswith("Usage: lumzo"), out)
         self.assertNotRegex(out, r"[ãáâçéêíóôõú]")
-
-
-def _parent(pid):
-    with open(f"/proc/{pid}/status") as f:
-        return int(re.search(r"^PPid:\s*(\d+)", f.read(), re.M).group(1))
 
 
 def _is_zombie(pid):
