@@ -46,6 +46,13 @@ def main(lang="en_US.UTF-8"):
         desktop.xdotool("key", "Escape")
         time.sleep(0.5)
 
+        # A window with some text, so the capture shows something worth marking up.
+        desktop._spawn(["xterm", "-geometry", "72x16+260+170", "-fa", "DejaVu Sans Mono", "-fs", "13",
+                        "-bg", "#fdfdfd", "-fg", "#202020", "-e", "sh", "-c",
+                        "printf '$ make test\\n\\n  412 tests passed, 0 failed\\n\\n"
+                        "$ lumzo --read-code ticket.png\\n  https://example.org/t/8841\\n'; sleep 600"], "xterm")
+        wait_until(lambda: desktop.windows("xterm|sh"), what="the text window")
+        time.sleep(1.0)
         desktop.run([os.environ.get("LUMZO_BIN", "lumzo"), "--capture-screen"], check=False, timeout=30)
         editor = wait_until(lambda: desktop.editor_windows(), timeout=20, what="the editor")[0]
         desktop.xdotool("windowactivate", "--sync", editor)
@@ -57,7 +64,7 @@ def main(lang="en_US.UTF-8"):
         desktop.key("c")
         desktop.drag(ex + ew // 4, ey + 2 * eh // 3, ex + ew // 4 + 1, ey + 2 * eh // 3 + 1, settle=0.3)
         time.sleep(0.5)
-        crop(desktop, (ex, ey, ew, eh), os.path.join(HERE, "editor.png"))
+        desktop.run(["import", "-window", str(editor), os.path.join(HERE, "editor.png")], timeout=30)
         desktop.key("ctrl+d")
 
 
