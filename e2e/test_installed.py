@@ -208,6 +208,26 @@ class StatusNotifierTest(InstalledDesktop):
         self.assertNotRegex(out, r"[ãáâçéêíóôõú]")
 
 
+class LanguageTest(InstalledDesktop):
+    def test_the_save_dialog_speaks_the_interface_language(self):
+        for lang, language, title in (("pt_BR.UTF-8", "pt_BR", "Salvar como"), ("en_US.UTF-8", "en", "Save As")):
+            with self.subTest(lang):
+                env = dict(self.desktop.env, LANG=lang, LANGUAGE=language)
+                self.start_installed(env=env)
+                run = self.desktop.run([installed("bin", "lumzo"), "--capture-screen"], timeout=60, check=False)
+                self.assertEqual(run.returncode, 0, run.stderr)
+                editor = wait_until(lambda: self.desktop.editor_windows(), timeout=20, what="the editor")[0]
+                self.desktop.xdotool("windowactivate", "--sync", editor)
+                time.sleep(0.5)
+                self.desktop.key("ctrl+s")
+                wait_until(lambda: [w for w in self.desktop.lumzo_windows() if self.desktop.title(w) == title],
+                           timeout=20, what=f"the save dialog titled {title!r}")
+                self.desktop.key("Escape")
+                wait_until(lambda: not [w for w in self.desktop.lumzo_windows() if self.desktop.title(w) == title],
+                           what="the save dialog to close")
+                self.assertEqual(self.desktop.stop_lumzo(), 0, self.desktop.lumzo_output())
+
+
 def _is_zombie(pid):
     try:
         with open(f"/proc/{pid}/status") as f:
