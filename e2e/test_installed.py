@@ -194,6 +194,13 @@ class StatusNotifierTest(InstalledDesktop):
         self.assertEqual(len([c for c in delayed.get("children", []) if c["type"] != "separator"]), 6, delayed)
         # No window of its own at start: the menu lives with the host.
         self.assertEqual(self.desktop.lumzo_windows(), [])
+        # A left click on the item still opens our own menu, with its plates, at the pointer.
+        self.desktop.xdotool("mousemove", 900, 30)
+        self.desktop.run(["dbus-send", "--session", "--type=method_call", f"--dest={item['service']}", item["path"],
+                          "org.kde.StatusNotifierItem.Activate", "int32:900", "int32:30"])
+        menu = wait_until(lambda: [w for w in self.desktop.lumzo_windows() if self.desktop.geometry(w)[3] > 200],
+                          what="our own menu after a left click")
+        self.assertEqual(len(menu), 1)
 
     def test_english_desktop_gets_an_english_menu_and_help(self):
         env = dict(self.desktop.env, LANG="en_US.UTF-8", LANGUAGE="en")
