@@ -3,13 +3,13 @@
 #include "log/Log.h"
 
 #include <QCoreApplication>
+#include <QKeySequence>
 #include <QTimer>
 #include <map>
 
 namespace TarvenaKit {
 
 using Platform::HotKeys::HotKeyId;
-using Platform::HotKeys::kEventNotHandled;
 using Platform::HotKeys::kOk;
 
 namespace {
@@ -42,14 +42,14 @@ AtalhoGlobal::Ambiente& ambiente()
 
 // The one handler every press of the process goes through.
 struct Tratador {
-    static int tratar(HotKeyId id)
+    static bool tratar(HotKeyId id)
     {
         if (id.signature != AtalhoGlobal::kAssinatura)
-            return kEventNotHandled;
+            return false;
         const auto& vivos = estado().vivos;
         const auto it = vivos.find(id.id);
         if (it == vivos.end() || it->second.expired())
-            return kEventNotHandled;
+            return false;
         // Run after the handler has returned, in the next turn of the main loop; a shortcut
         // released in between does not fire.
         std::weak_ptr<AtalhoGlobal*> fraco = it->second;
@@ -64,7 +64,7 @@ struct Tratador {
                 }
             },
             Qt::QueuedConnection);
-        return kOk;
+        return true;
     }
 
     static bool instalar()
@@ -89,10 +89,21 @@ void AtalhoGlobal::usarAmbiente(Ambiente novo)
     e.tratador = false;
 }
 
-AtalhoGlobal::AtalhoGlobal(std::uint32_t tecla, std::uint32_t modificadores, QString nome,
-                           std::function<void()> aoApertar)
-    : numero_(estado().proximoNumero++), tecla_(tecla), modificadores_(modificadores), nome_(std::move(nome)),
-      aoApertar_(std::move(aoApertar)), eu_(std::make_shared<AtalhoGlobal*>(this))
+QString AtalhoGlobal::nomeDe(QKeyCombination tecla)
+{
+    // Qt calls the Super key Meta; the desktop's settings call it Super.
+    QString nome = QKeySequence(tecla).toString(QKeySequence::PortableText);
+    nome.replace(QLatin1String("Meta+"), QLatin1String("Super+"));
+    return nome;
+}
+
+AtalhoGlobal::AtalhoGlobal(QKeyCombination tecla, std::function<void()> aoApertar)
+    : AtalhoGlobal(tecla, nomeDe(tecla), std::move(aoApertar))
+{}
+
+AtalhoGlobal::AtalhoGlobal(QKeyCombination tecla, QString nome, std::function<void()> aoApertar)
+    : numero_(estado().proximoNumero++), tecla_(tecla), nome_(std::move(nome)), aoApertar_(std::move(aoApertar)),
+      eu_(std::make_shared<AtalhoGlobal*>(this))
 {
     if (!Tratador::instalar())
         return;
@@ -144,7 +155,7 @@ void AtalhoGlobal::registrar(int tentativa, std::uint64_t geracao)
         return;
 
     Platform::HotKeys::Handle handle = 0;
-    const int status = ambiente().servico->registerHotKey(tecla_, modificadores_, {kAssinatura, numero_}, handle);
+    const int status = ambiente().servico->registerHotKey(tecla_, {kAssinatura, numero_}, handle);
     if (status == kOk) {
         referencia_ = handle;
         return;
