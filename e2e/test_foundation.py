@@ -108,6 +108,20 @@ class Commands(LumzoTestCase):
         wait_until(lambda: not self.desktop.bus_name_has_owner("org.tarvena.Lumzo"), what="lumzo to quit")
 
 
+    def test_open_image_reads_a_format_beyond_png_under_its_own_title(self):
+        photo = self.make_image("PHOTO.JPG", "200x150", "orange")
+        self.desktop.start_lumzo()
+        self.assertEqual(self.desktop.command("--open-image").returncode, 0)
+        dialog = wait_until(lambda: self.desktop.lumzo_windows("Abrir imagem"), what="the open dialog")[0]
+        # The dialog's own title, neither the executable's name nor the program's appended to it.
+        self.assertEqual(self.desktop.title(dialog), "Abrir imagem…")
+        self.desktop.xdotool("windowactivate", "--sync", dialog, check=False)
+        time.sleep(0.3)
+        self.desktop.xdotool("type", "--delay", "20", photo)
+        self.desktop.key("Return")
+        editors = wait_until(lambda: self.desktop.editor_windows(), what="the editor of the chosen JPEG")
+        self.assertEqual(self.desktop.title(editors[0]), "Lumzo — 200 × 150")
+
     def test_every_command_of_the_help_is_a_bus_method(self):
         self.desktop.start_lumzo()
         help_text = self.desktop.command("--help").stdout
