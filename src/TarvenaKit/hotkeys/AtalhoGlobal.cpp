@@ -6,6 +6,7 @@
 #include <QKeySequence>
 #include <QTimer>
 #include <map>
+#include <utility>
 
 namespace TarvenaKit {
 
@@ -91,10 +92,15 @@ void AtalhoGlobal::usarAmbiente(Ambiente novo)
 
 QString AtalhoGlobal::nomeDe(QKeyCombination tecla)
 {
-    // Qt calls the Super key Meta; the desktop's settings call it Super.
-    QString nome = QKeySequence(tecla).toString(QKeySequence::PortableText);
-    nome.replace(QLatin1String("Meta+"), QLatin1String("Super+"));
-    return nome;
+    // The modifiers in the order the desktop's shortcut settings show them; Qt calls Super Meta.
+    QString nome;
+    const Qt::KeyboardModifiers modificadores = tecla.keyboardModifiers();
+    for (const auto& [modificador, palavra] :
+         {std::pair{Qt::ControlModifier, "Ctrl+"}, std::pair{Qt::AltModifier, "Alt+"},
+          std::pair{Qt::ShiftModifier, "Shift+"}, std::pair{Qt::MetaModifier, "Super+"}})
+        if (modificadores & modificador)
+            nome += QLatin1String(palavra);
+    return nome + QKeySequence(tecla.key()).toString(QKeySequence::PortableText);
 }
 
 AtalhoGlobal::AtalhoGlobal(QKeyCombination tecla, std::function<void()> aoApertar)

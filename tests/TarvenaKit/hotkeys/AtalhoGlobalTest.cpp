@@ -33,6 +33,10 @@ TEST(AtalhoGlobal, NumbersFollowOneAnotherAndNameTheKey)
     EXPECT_EQ(second.numero(), first.numero() + 1);
     // Without a name of its own, a shortcut is named as the desktop's settings write its keys.
     EXPECT_EQ(second.nome(), QStringLiteral("Ctrl+Super+Esc"));
+    EXPECT_EQ(AtalhoGlobal::nomeDe(kCtrlShift1), QStringLiteral("Ctrl+Shift+1"));
+    EXPECT_EQ(AtalhoGlobal::nomeDe(QKeyCombination(
+                  Qt::MetaModifier | Qt::ShiftModifier | Qt::AltModifier | Qt::ControlModifier, Qt::Key_F4)),
+              QStringLiteral("Ctrl+Alt+Shift+Super+F4"));
     EXPECT_EQ(AtalhoGlobal::kAssinatura, kTRVN);
     ASSERT_EQ(env.service.attempts.size(), 2u);
     EXPECT_EQ(env.service.attempts[0].id, (HotKeyId{kTRVN, first.numero()}));
