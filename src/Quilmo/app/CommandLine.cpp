@@ -50,7 +50,7 @@ QString versionText()
 
 QString helpText(std::span<const Commands::Command> table)
 {
-    constexpr qsizetype kFlagColumn = 20;
+    constexpr qsizetype kFlagWidth = 18; // the descriptions line up with those of the script flags
     QString out = QStringLiteral("Usage: lumzo [IMAGE...]\n"
                                  "       lumzo COMMAND\n\n"
                                  "Starts Lumzo in the system tray and opens each IMAGE in an editor.\n\n"
@@ -58,7 +58,7 @@ QString helpText(std::span<const Commands::Command> table)
     for (const Commands::Command& command : table) {
         if (command.flag.empty() || command.busMethod.empty())
             continue;
-        out += QStringLiteral("  ") + text(command.flag).leftJustified(kFlagColumn - 1) + QLatin1Char(' ') +
+        out += QStringLiteral("  ") + text(command.flag).leftJustified(kFlagWidth) + QLatin1Char(' ') +
                text(command.help) + QLatin1Char('\n');
     }
     out += QStringLiteral("\nFor scripts (need no display, start nothing):\n"
