@@ -312,13 +312,13 @@ class SystemWideKeys(LumzoTestCase):
         wait_until(lambda: self.command_log() == ["screen, delay 0 s"], timeout=5, what="the freed key")
 
         # The held one is given up after ten tries, about nine seconds, with one log line.
-        line = "atalho ⌃⇧2: não registrou (10)"
+        line = "atalho Ctrl+Shift+2: não registrou (10)"
         wait_until(lambda: line in self.desktop.lumzo_output(), timeout=15, what="the give-up log line")
         self.assertGreater(time.monotonic() - started, 8.5)
         time.sleep(1.5)
         output = self.desktop.lumzo_output()
         self.assertEqual(output.count(line), 1)
-        self.assertNotIn("atalho ⌃⇧1", output)
+        self.assertNotIn("atalho Ctrl+Shift+1", output)
         # Its owner keeps it: the press does not reach lumzo.
         self.press("ctrl+shift+2")
         time.sleep(0.5)

@@ -2,6 +2,7 @@
 #include "app/AppDelegate.h"
 #include "app/CommandLine.h"
 #include "app/Translations.h"
+#include "app/Version.h"
 #include "bus/CommandBus.h"
 #include "cli/ReadCodeCommand.h"
 #include "ocr/ReadTextCommand.h"
@@ -55,6 +56,10 @@ int main(int argc, char** argv)
         std::fputs(qPrintable(Quilmo::CommandLine::helpText()), stdout);
         return 0;
     }
+    if (Quilmo::CommandLine::wantsVersion(arguments)) {
+        std::fputs(qPrintable(Quilmo::CommandLine::versionText()), stdout);
+        return 0;
+    }
     if (const auto path = Quilmo::ReadTextCommand::path(arguments)) {
         // A reader for scripts: no display, no launch sequence. The running copy's loaded
         // engine answers when there is one; only a local reading loads the recogniser here.
@@ -77,7 +82,12 @@ int main(int argc, char** argv)
     }
 
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QString::fromLatin1(Platform::kExecutableName));
+    // A window with no title of its own, a dialog among them, reads the application's name, so
+    // it is the program's name rather than the executable's. The same name set as the display
+    // name instead would be appended to every window's title and read "Lumzo — 320 × 200 — Lumzo"
+    // on the editor; unset, the display name is this one.
+    QApplication::setApplicationName(QString::fromLatin1(Platform::kAppName));
+    QApplication::setApplicationVersion(QString::fromLatin1(Quilmo::kVersion));
     QApplication::setDesktopFileName(QString::fromLatin1(Platform::kAppId));
     QApplication::setQuitOnLastWindowClosed(false);
     Quilmo::Translations::install(app, Quilmo::Translations::languageFor(QLocale::system()));
@@ -94,7 +104,8 @@ int main(int argc, char** argv)
         },
         Qt::DirectConnection);
 
-    delegate.finishLaunching(arguments);
+    // Qt has taken its own options (-display, -style …) out of these by now.
+    delegate.finishLaunching(QCoreApplication::arguments());
     const int status = QApplication::exec();
     return status;
 }

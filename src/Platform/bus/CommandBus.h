@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDBusConnection>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -17,9 +18,7 @@ inline constexpr const char* kService = "org.tarvena.Lumzo";
 inline constexpr const char* kPath = "/org/tarvena/Lumzo";
 inline constexpr const char* kInterface = "org.tarvena.Lumzo.Commands";
 
-// Method names on the bus, one per command.
-QStringList commandNames();
-
+// One method per handler, named by its key; each takes nothing and answers nothing.
 using Handlers = std::map<QString, std::function<void()>>;
 
 // A reading of an image file's text: the exit status the command line gives, the text for its
@@ -37,6 +36,8 @@ using TextFileReader = std::function<void(const QString& path, TextReply reply)>
 // the name is not to be had; the program then runs without its bus commands. With a reader,
 // the method ReadTextFile(path) answers (status, output, message) for an image file.
 bool serve(QObject* owner, Handlers handlers, TextFileReader reader = {});
+// The same on a given connection, without taking the service name (tests use a private bus).
+bool exportOn(QDBusConnection bus, QObject* owner, Handlers handlers, TextFileReader reader = {});
 
 enum class CallResult { delivered, noBus, notStarted, failed };
 

@@ -1,5 +1,8 @@
 #include "app/AppDelegate.h"
 
+#include "app/CommandWiring.h"
+#include "app/LaunchImages.h"
+#include "app/OpenImageDialog.h"
 #include "bus/CommandBus.h"
 #include "capture/Permission.h"
 #include "clipboard/ClipboardImage.h"
@@ -27,9 +30,8 @@
 
 #include <QApplication>
 #include <QFileDialog>
-#include <QImageReader>
-#include <QMimeDatabase>
 #include <QTimer>
+#include <cstdio>
 
 namespace Quilmo {
 
@@ -158,72 +160,35 @@ void AppDelegate::observeWindowClosing()
 
 void AppDelegate::registerHotkeys()
 {
-    // Key codes are the platform's virtual codes of the digit keys; 5 is 23 and 6 is 22.
-    constexpr std::uint32_t kControlShift = 4096 + 512;
-    struct Entry {
-        std::uint32_t key;
-        const char* name;
-        void (AppDelegate::*command)();
-    };
-    const Entry entries[] = {
-        {18, "⌃⇧1", &AppDelegate::captureScreen}, {19, "⌃⇧2", &AppDelegate::captureArea},
-        {20, "⌃⇧3", &AppDelegate::captureWindow}, {21, "⌃⇧4", &AppDelegate::recordScreen},
-        {23, "⌃⇧5", &AppDelegate::recordAudio},   {22, "⌃⇧6", &AppDelegate::extractText},
-    };
-    QPointer<AppDelegate> weak(this);
-    for (const Entry& e : entries) {
-        auto command = e.command;
-        atalhos_.push_back(std::make_unique<TarvenaKit::AtalhoGlobal>(e.key, kControlShift, QString::fromUtf8(e.name),
-                                                                      [weak, command] {
-                                                                          if (weak)
-                                                                              (weak.data()->*command)();
-                                                                      }));
-    }
+    atalhos_ = Commands::registerHotkeys(Commands::table(),
+                                         [this](const Commands::Command& command) { return handlerFor(command); });
 }
 
 void AppDelegate::serveBusCommands()
 {
     QPointer<AppDelegate> weak(this);
-    const auto bind = [weak](void (AppDelegate::*command)()) {
-        return [weak, command] {
-            if (weak)
-                (weak.data()->*command)();
-        };
-    };
-    Platform::CommandBus::serve(this,
-                                {
-                                    {"CaptureScreen", bind(&AppDelegate::captureScreen)},
-                                    {"CaptureArea", bind(&AppDelegate::captureArea)},
-                                    {"CaptureWindow", bind(&AppDelegate::captureWindow)},
-                                    {"RecordScreen", bind(&AppDelegate::recordScreen)},
-                                    {"RecordAudio", bind(&AppDelegate::recordAudio)},
-                                    {"ExtractText", bind(&AppDelegate::extractText)},
-                                    {"ReadQRCode", bind(&AppDelegate::readQRCode)},
-                                    {"PinClipboard", bind(&AppDelegate::pinClipboard)},
-                                    {"ClosePinned", bind(&AppDelegate::closePinned)},
-                                    {"OpenImage", bind(&AppDelegate::openImage)},
-                                    {"Quit", bind(&AppDelegate::quit)},
-                                },
-                                [weak](const QString& path, Platform::CommandBus::TextReply reply) {
-                                    if (!weak) {
-                                        reply({1, {}, QStringLiteral("Lumzo is quitting")});
-                                        return;
-                                    }
-                                    weak->ocr_->readFile(path, [reply](const ReadTextCommand::Answer& a) {
-                                        reply({a.status, a.output, a.message});
-                                    });
-                                });
+    Platform::CommandBus::serve(
+        this,
+        Commands::busHandlers(Commands::table(),
+                              [this](const Commands::Command& command) { return handlerFor(command); }),
+        [weak](const QString& path, Platform::CommandBus::TextReply reply) {
+            if (!weak) {
+                reply({1, {}, QStringLiteral("Lumzo is quitting")});
+                return;
+            }
+            weak->ocr_->readFile(path, [reply](const ReadTextCommand::Answer& a) {
+                reply({a.status, a.output, a.message});
+            });
+        });
 }
 
 void AppDelegate::openCommandLineImages(const QStringList& arguments)
 {
-    for (qsizetype i = 1; i < arguments.size(); ++i) {
-        const QString& argument = arguments[i];
-        if (argument.startsWith(QLatin1Char('-')))
-            continue;
-        if (const auto image = Platform::ImageDecoder::decodeFile(argument))
-            openEditor(*image);
-    }
+    // A skipped argument is named on standard error, so a mistyped path or option is not lost
+    // without a word; the program starts all the same.
+    LaunchImages::read(
+        arguments, [this](const QImage& image) { openEditor(image); },
+        [](const QString& notice) { std::fprintf(stderr, "lumzo: %s\n", qUtf8Printable(notice)); });
 }
 
 // ---- commands
@@ -320,20 +285,8 @@ void AppDelegate::closePinned()
 void AppDelegate::openImage()
 {
     activateApplication();
-    QStringList filters;
-    for (const QByteArray& type : QImageReader::supportedMimeTypes())
-        filters << QString::fromLatin1(type);
     QFileDialog dialog;
-    dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.setMimeTypeFilters(filters);
-    dialog.setWindowTitle(tx("Abrir imagem…"));
-    // The list of image types is long; start on "all images".
-    const QStringList names = dialog.nameFilters();
-    for (const QString& name : names)
-        if (name.contains(QLatin1String("png"), Qt::CaseInsensitive)) {
-            dialog.selectNameFilter(name);
-            break;
-        }
+    OpenImageDialog::configure(dialog);
     if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()) {
         if (const auto image = Platform::ImageDecoder::decodeFile(dialog.selectedFiles().constFirst())) {
             openEditor(*image);

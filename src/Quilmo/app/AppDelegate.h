@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/CommandTable.h"
 #include "capture/Capture.h"
 #include "desktop/Alerts.h"
 
@@ -73,6 +74,10 @@ public:
     void fixPermission();
     void alternarAbrirAoEntrar();
     void quit() { requestQuit(); }
+
+    // What a command of the table runs on this controller; empty for a command that runs
+    // nothing by itself. The handler does nothing once the controller is gone.
+    std::function<void()> handlerFor(const Commands::Command& command);
 
     void openEditor(const QImage& image);
 
