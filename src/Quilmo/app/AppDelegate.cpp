@@ -17,6 +17,7 @@
 #include "move/MoverParaAplicativos.h"
 #include "ocr/OCRController.h"
 #include "pins/PinnedImages.h"
+#include "recording/DesktopRecording.h"
 #include "recording/RecordingController.h"
 #include "screens/Screens.h"
 #include "settings/Preferences.h"
@@ -94,6 +95,9 @@ void AppDelegate::finishLaunching(const QStringList& arguments)
     connect(menu_.get(), &QMenu::aboutToShow, this, [this] { StatusMenu::willOpen(*this, *menu_); });
     // Our own menu popped up at the icon: hosts that export menus over the bus drop custom rows.
     connect(statusItem_, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
+        // While recording the icon is a stop button: the recording takes the click.
+        if (recording_ && recording_->statusItemStops())
+            return;
         if (reason == QSystemTrayIcon::Trigger || reason == QSystemTrayIcon::Context) {
             const QRect icon = statusItem_->geometry();
             menu_->popup(icon.isValid() ? icon.bottomLeft() : QCursor::pos());
@@ -102,7 +106,7 @@ void AppDelegate::finishLaunching(const QStringList& arguments)
     statusItem_->show();
 
     // 7: the recording controller.
-    recording_ = new RecordingController(statusItem_, this);
+    recording_ = (new DesktopRecording(statusItem_, this))->controller();
 
     // 8: focus return goes through the pins, which know whether a window of ours is up.
     QPointer<AppDelegate> weak(this);
