@@ -40,7 +40,10 @@ struct StreamSpec {
     bool systemSound = false;          // the default sink's monitor
     std::optional<QString> microphone; // sound server source name
     // Below this many seconds of writing at the current rate, the stream stops as disk full.
-    double diskReserveSeconds = 5;
+    double diskReserveSeconds = 3;
+    // The H.264 speed preset and encoder threads (0: every core). Measured: see bench/.
+    QString preset = QStringLiteral("ultrafast");
+    int encoderThreads = 0;
 };
 
 // Called from one engine thread, always in causal order: captureRunning or startFailed first;

@@ -80,6 +80,8 @@ void Recorder::start()
         engine_ = Platform::createRecorderEngine();
     auto spec = streamSpec(filter_, settings_, output_);
     spec.displayName = displayName_;
+    spec.preset = preset_;
+    spec.encoderThreads = encoderThreads_;
     stream_ = engine_->createStream(spec, events_.get());
     stream_->start();
 }
@@ -91,6 +93,11 @@ void Recorder::stop()
     userStopped_ = true;
     stream_->stop();
     QTimer::singleShot(timing_.stopWatchdogMs, this, [this] { finish(std::nullopt, !fileClosed_); });
+}
+
+Platform::StreamStats Recorder::stats() const
+{
+    return stream_ ? stream_->stats() : Platform::StreamStats{};
 }
 
 bool Recorder::silencesOwnSounds() const

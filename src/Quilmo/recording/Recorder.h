@@ -27,10 +27,10 @@
 #include <optional>
 #include <variant>
 
+#include "recorder/MediaStream.h"
+
 namespace Platform {
-class MediaStream;
 class RecorderEngine;
-struct StreamSpec;
 } // namespace Platform
 
 namespace Quilmo {
@@ -65,6 +65,14 @@ public:
     void setTiming(Timing timing) { timing_ = timing; }
     // Display name of the X server to read; empty: $DISPLAY.
     void setDisplayName(const QByteArray& name) { displayName_ = name; }
+    // The H.264 speed preset and encoder threads (0: every core), for measurements.
+    void setEncoder(const QString& preset, int threads)
+    {
+        preset_ = preset;
+        encoderThreads_ = threads;
+    }
+    // Slots, frames, misses and bytes so far; zeros before start.
+    Platform::StreamStats stats() const;
 
     // The stream description for a filter and settings (root pixels of the source rectangle,
     // output size, sound sources).
@@ -89,6 +97,8 @@ private:
     QuilmoCore::RecordingSettings settings_;
     QString output_;
     QByteArray displayName_;
+    QString preset_ = QStringLiteral("ultrafast");
+    int encoderThreads_ = 0;
     std::shared_ptr<Platform::RecorderEngine> engine_;
     std::unique_ptr<Events> events_;
     std::unique_ptr<Platform::MediaStream> stream_;
