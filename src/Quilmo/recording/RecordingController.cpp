@@ -319,8 +319,9 @@ void RecordingController::startAnswered(std::optional<RecorderError> error)
     if (finishedEarly_)
         return; // its result has been handled already
     if (error) {
-        // Nothing was recorded: the empty file goes.
-        services_.files->remove(output_);
+        // A recorder that fails to start leaves no file; the carrier's private folder is ours.
+        if (audioMode_)
+            services_.files->remove(output_);
         fail(*error, RecordingEvent::startFailed);
         return;
     }

@@ -66,8 +66,8 @@ struct RecorderResult {
     std::optional<QuilmoCore::RecorderError> error;
 };
 
-// One running recording into `output`, a new empty file of ours that the recorder may replace.
-// Starting answers once; `onFinish` (given at creation) answers once
+// One running recording into `output`, a new empty file of ours that the recorder may replace;
+// a start that fails leaves no file there. Starting answers once; `onFinish` (given at creation) answers once
 // when the file is closed, which may happen before `start` has answered.
 class RecorderSession {
 public:

@@ -536,10 +536,18 @@ TEST_F(RecordingControllerTest, ARecorderThatFailsToStartLeavesNoFileAndAFinishD
 {
     FakeSession* session = toStart({});
     session->started(RecorderError::failed(QStringLiteral("sem X")));
-    EXPECT_EQ(fake().files.removed, std::vector<QString>{session->output});
+    EXPECT_TRUE(fake().files.removed.empty()) << "a name on the Desktop may be someone else's by now";
     ASSERT_EQ(fake().dialogs.shown.size(), 1u);
     EXPECT_EQ(fake().dialogs.shown[0].message, QStringLiteral("Não deu para gravar: sem X."));
     EXPECT_TRUE(idle());
+
+    SetUp();
+    openAudio();
+    fake().panels.recordAudio({std::nullopt, true, 0});
+    settle();
+    fake().recorders.made.back()->started(RecorderError::failed(QStringLiteral("sem som")));
+    EXPECT_EQ(fake().files.removed, std::vector<QString>{fake().files.temporaryMovie}) << "the carrier goes";
+    EXPECT_FALSE(controller->audioMode());
 
     SetUp();
     session = toStart({});
