@@ -457,7 +457,12 @@ bool AppDelegate::sessionMayEnd()
 {
     if (deciding_)
         return true;
-    return confirmExit();
+    if (!confirmExit())
+        return false;
+    // The session is ending: a recording closes its file through the one quit path.
+    if (recording_ && recording_->writesAFile())
+        requestQuit();
+    return true;
 }
 
 } // namespace Quilmo

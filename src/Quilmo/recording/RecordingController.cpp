@@ -365,16 +365,19 @@ void RecordingController::stop()
         recorder_->stop();
 }
 
+bool RecordingController::writesAFile() const
+{
+    return std::holds_alternative<Phase::Recording>(state_.phase) ||
+           std::holds_alternative<Phase::Finishing>(state_.phase) || starting_ || exports_ > 0;
+}
+
 bool RecordingController::pararParaSair(std::function<void()> done)
 {
-    const bool recording = std::holds_alternative<Phase::Recording>(state_.phase);
-    const bool finishing = std::holds_alternative<Phase::Finishing>(state_.phase);
     // A stream still starting, or an audio conversion, holds a file that must be finished too.
-    if (!recording && !finishing && !starting_ && exports_ == 0)
+    if (!writesAFile())
         return false;
     aoSair_ = std::move(done);
-    if (recording)
-        stop();
+    stop();
     return true;
 }
 
@@ -517,9 +520,7 @@ void RecordingController::show(const ResultDialog& dialog)
 
 void RecordingController::quitIfDone()
 {
-    const bool writing = std::holds_alternative<Phase::Recording>(state_.phase) ||
-                         std::holds_alternative<Phase::Finishing>(state_.phase) || starting_;
-    if (!aoSair_ || writing || exports_ > 0)
+    if (!aoSair_ || writesAFile())
         return;
     auto done = std::move(aoSair_);
     aoSair_ = nullptr;

@@ -35,6 +35,8 @@ public:
 
     // False when no recorder is at hand: the commands do nothing.
     bool available() const { return services_.sources && services_.recorders && services_.exporter; }
+    // A stream is starting, running or closing, or an audio conversion runs.
+    bool writesAFile() const;
     bool audioMode() const { return audioMode_; }
     bool exporting() const { return exports_ > 0; }
     // The tray icon is the stop button: its menu is off.
