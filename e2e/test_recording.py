@@ -1,0 +1,177 @@
+"""Recording from the hotkeys and the command line: the panel, the tray's stop form, the file on the
+Desktop read back with ffprobe, and what quitting, the screen lock and bad folders do to it."""
+
+import glob
+import json
+import os
+import signal
+import subprocess
+import sys
+import time
+
+from harness import LumzoTestCase, wait_until
+
+SYSTEM_PYTHON = "/usr/bin/python3"
+HERE = os.path.dirname(os.path.abspath(__file__))
+
+
+class RecordingCase(LumzoTestCase):
+    """A desktop with a sound server (a null sink for the speakers, a virtual microphone) and lumzo."""
+
+    def setUp(self):
+        super().setUp()
+        self.start_sound_server()
+        self.before_lumzo()
+        self.desktop.start_lumzo()
+        wait_until(lambda: self.desktop.xdotool("search", "--classname", "lumzo", check=False),
+                   what="lumzo's tray icon")
+        self.icon = int(self.desktop.xdotool("search", "--classname", "lumzo").split()[0])
+
+    def before_lumzo(self):
+        pass
+
+    # ---- sound
+
+    def start_sound_server(self):
+        d = self.desktop
+        d._spawn(["pulseaudio", "-n", "--daemonize=no", "--exit-idle-time=-1", "--disallow-exit",
+                  "--log-target=stderr", "-L", "module-native-protocol-unix",
+                  "-L", "module-null-sink sink_name=speakers",
+                  "-L", "module-null-sink sink_name=mic_feed",
+                  "-L", "module-remap-source master=mic_feed.monitor source_name=virtual_mic "
+                        "source_properties=device.description=Microfone_virtual"], "pulseaudio")
+        wait_until(lambda: d.run(["pactl", "info"], check=False).returncode == 0, timeout=15,
+                   what="the sound server")
+        d.run(["pactl", "set-default-sink", "speakers"])
+        d.run(["pactl", "set-default-source", "virtual_mic"])
+
+    def play_tone(self, seconds=30):
+        """A 440 Hz tone into the virtual microphone."""
+        self.desktop._spawn(["ffmpeg", "-nostdin", "-loglevel", "error", "-re", "-f", "lavfi", "-i",
+                             f"sine=frequency=440:duration={seconds}", "-f", "pulse", "-device", "mic_feed",
+                             "tone"], "tone")
+
+    # ---- what is on screen
+
+    def panel(self, title):
+        return wait_until(lambda: self.desktop.lumzo_windows(title), what=f"the panel {title!r}")[0]
+
+    def no_window(self, title):
+        return not self.desktop.lumzo_windows(title)
+
+    def dialog(self):
+        """The result dialog: a window of ours titled exactly "Lumzo"."""
+        return wait_until(lambda: [w for w in self.desktop.lumzo_windows("Lumzo")
+                                   if self.desktop.title(w) == "Lumzo"], what="the result dialog")[0]
+
+    def icon_is_red(self):
+        out = subprocess.run(["import", "-window", str(self.icon), "-depth", "8", "txt:-"],
+                             env=self.desktop.env, capture_output=True, text=True, timeout=10).stdout
+        red = total = 0
+        for line in out.splitlines()[1:]:
+            try:
+                r, g, b = (int(float(v)) for v in line.split("(")[1].split(")")[0].split(",")[:3])
+            except (IndexError, ValueError):
+                continue
+            total += 1
+            red += r > 150 and g < 90 and b < 90
+        return total > 0 and red / total > 0.15
+
+    # ---- files
+
+    def desktop_files(self, pattern="*"):
+        return sorted(glob.glob(os.path.join(self.desktop.home, "Desktop", pattern)))
+
+    def probe(self, path):
+        out = subprocess.run(["ffprobe", "-v", "error", "-show_streams", "-of", "json", path],
+                             capture_output=True, text=True, timeout=30)
+        self.assertEqual(out.returncode, 0, out.stderr)
+        return json.loads(out.stdout)["streams"]
+
+    def temporary_movies(self):
+        tmp = self.desktop.env.get("TMPDIR", "/tmp")
+        return glob.glob(os.path.join(tmp, "lumzo-rec-*", "*.mov"))
+
+    def record_screen_for(self, seconds):
+        d = self.desktop
+        d.key("ctrl+shift+4")
+        self.panel("Gravar tela")
+        d.key("Return")
+        wait_until(self.icon_is_red, timeout=15, what="the red tray icon")
+        time.sleep(seconds)
+
+
+class ScreenRecording(RecordingCase):
+    def test_hotkey_records_the_screen_and_the_stop_key_saves_it(self):
+        d = self.desktop
+        self.play_tone()
+        self.record_screen_for(3)
+        d.key("ctrl+super+Escape")
+        self.dialog()
+        wait_until(lambda: not self.icon_is_red(), what="the icon restored")
+        movies = self.desktop_files("Gravação *.mov")
+        self.assertEqual(len(movies), 1, self.desktop_files())
+        streams = self.probe(movies[0])
+        video = [s for s in streams if s["codec_type"] == "video"]
+        audio = [s for s in streams if s["codec_type"] == "audio"]
+        self.assertEqual(video[0]["codec_name"], "h264")
+        self.assertEqual((video[0]["width"], video[0]["height"]), (1920, 1080))
+        self.assertEqual(audio[0]["codec_name"], "aac")
+
+    def test_names_taken_beforehand_are_never_replaced(self):
+        # Every name the next seconds could give, numbered ones included.
+        made = []
+        now = time.time()
+        for offset in range(0, 40):
+            stamp = time.strftime("%Y-%m-%d às %H.%M.%S", time.localtime(now + offset))
+            for name in (f"Gravação {stamp}.mov", f"Gravação {stamp} (2).mov"):
+                path = os.path.join(self.desktop.home, "Desktop", name)
+                with open(path, "w") as f:
+                    f.write("mine")
+                made.append(path)
+        self.record_screen_for(1)
+        self.desktop.key("ctrl+super+Escape")
+        self.dialog()
+        for path in made:
+            with open(path) as f:
+                self.assertEqual(f.read(), "mine", path)
+        new = [p for p in self.desktop_files("Gravação *.mov") if p not in made]
+        self.assertEqual(len(new), 1)
+        self.assertTrue(new[0].endswith(" (3).mov"), new[0])
+
+    def test_sigterm_while_recording_closes_the_file_and_exits_cleanly(self):
+        self.record_screen_for(2)
+        status = self.desktop.stop_lumzo(timeout=20)
+        self.assertEqual(status, 0, self.desktop.lumzo_output())
+        movies = self.desktop_files("Gravação *.mov")
+        self.assertEqual(len(movies), 1)
+        self.assertEqual(self.probe(movies[0])[0]["codec_name"], "h264")
+
+
+class ScreenLock(RecordingCase):
+    def claim_screen_saver(self):
+        """A stand-in screen saver that owns the name and emits when told to."""
+        script = os.path.join(HERE, "fake_screensaver.py")
+        proc = self.desktop._spawn([SYSTEM_PYTHON, script], "screensaver")
+        wait_until(lambda: self.desktop.bus_name_has_owner("org.freedesktop.ScreenSaver"), what="the screen saver")
+        return proc
+
+    def emit_from_another_peer(self):
+        self.desktop.run(["gdbus", "emit", "--session", "--object-path", "/org/freedesktop/ScreenSaver",
+                          "--signal", "org.freedesktop.ScreenSaver.ActiveChanged", "true"])
+
+    def test_only_the_owner_of_the_name_stops_a_recording(self):
+        saver = self.claim_screen_saver()
+        self.record_screen_for(1)
+        self.emit_from_another_peer()
+        time.sleep(1.5)
+        self.assertTrue(self.icon_is_red(), "a signal from any peer must not stop the recording")
+        saver.send_signal(signal.SIGUSR1)  # the owner emits ActiveChanged(true)
+        self.dialog()
+        self.assertFalse(self.icon_is_red())
+        self.assertEqual(len(self.desktop_files("Gravação *.mov")), 1)
+
+
+if __name__ == "__main__":
+    import unittest
+    unittest.main()
