@@ -20,6 +20,9 @@ class RecordingCase(LumzoTestCase):
 
     def setUp(self):
         super().setUp()
+        # A temporary folder of this test's own, so leftovers are seen and nothing else is.
+        self.desktop.env["TMPDIR"] = os.path.join(self.desktop.home, "tmp")
+        os.makedirs(self.desktop.env["TMPDIR"])
         self.start_sound_server()
         self.before_lumzo()
         self.desktop.start_lumzo()
@@ -170,6 +173,77 @@ class ScreenLock(RecordingCase):
         self.dialog()
         self.assertFalse(self.icon_is_red())
         self.assertEqual(len(self.desktop_files("Gravação *.mov")), 1)
+
+
+class AudioRecording(RecordingCase):
+    def settings_text(self):
+        path = os.path.join(self.desktop.home, "config", "lumzo", "lumzo.conf")
+        return open(path, encoding="utf-8", errors="replace").read() if os.path.exists(path) else ""
+
+    def record_audio_for(self, seconds):
+        d = self.desktop
+        d.command("--record-audio")
+        self.panel("Gravar áudio")
+        d.key("Return")
+        wait_until(self.icon_is_red, timeout=15, what="the red tray icon")
+        time.sleep(seconds)
+
+    def mean_volume(self, path):
+        out = subprocess.run(["ffmpeg", "-nostdin", "-i", path, "-af", "volumedetect", "-f", "null", "-"],
+                             capture_output=True, text=True, timeout=60).stderr
+        for line in out.splitlines():
+            if "mean_volume:" in line:
+                return float(line.split("mean_volume:")[1].split()[0])
+        return -200.0
+
+    def test_the_command_records_the_default_microphone_and_stops_on_the_second_call(self):
+        self.play_tone()
+        self.record_audio_for(3)
+        self.assertIn("virtual_mic", self.settings_text(), "the default input was preselected")
+        self.desktop.command("--record-audio")
+        self.dialog()
+        files = self.desktop_files("Áudio *.m4a")
+        self.assertEqual(len(files), 1, self.desktop_files())
+        streams = self.probe(files[0])
+        self.assertEqual([s["codec_type"] for s in streams], ["audio"])
+        self.assertEqual(streams[0]["codec_name"], "aac")
+        self.assertGreater(self.mean_volume(files[0]), -40, "the tone is in the file")
+        self.assertEqual(self.temporary_movies(), [])
+        self.assertEqual(self.desktop_files("*.mov"), [])
+
+    def test_sigterm_right_after_an_audio_recording_stops_keeps_the_audio(self):
+        self.play_tone()
+        self.record_audio_for(2)
+        self.desktop.command("--record-audio")
+        status = self.desktop.stop_lumzo(timeout=30)
+        self.assertEqual(status, 0, self.desktop.lumzo_output())
+        files = self.desktop_files("Áudio *.m4a")
+        self.assertEqual(len(files), 1, self.desktop_files())
+        self.assertEqual(self.probe(files[0])[0]["codec_name"], "aac")
+        self.assertEqual(self.temporary_movies(), [])
+
+
+class UnwritableDesktop(RecordingCase):
+    def before_lumzo(self):
+        # The desktop folder lies under a plain file: it can be neither made nor written.
+        home = self.desktop.home
+        open(os.path.join(home, "blocker"), "w").close()
+        with open(os.path.join(home, "config", "user-dirs.dirs"), "w") as f:
+            f.write('XDG_DESKTOP_DIR="$HOME/blocker/Mesa"\n')
+
+    def test_the_failure_is_shown_nothing_is_left_and_the_next_command_opens_the_panel(self):
+        d = self.desktop
+        d.command("--record-audio")
+        self.panel("Gravar áudio")
+        d.key("Return")
+        dialog = self.dialog()
+        self.assertFalse(self.icon_is_red())
+        self.assertEqual(self.temporary_movies(), [])
+        d.key("Return")  # OK
+        wait_until(lambda: self.no_window("Lumzo") or not [w for w in d.lumzo_windows("Lumzo") if w == dialog],
+                   what="the dialog closed")
+        d.command("--record-screen")
+        self.panel("Gravar tela")
 
 
 if __name__ == "__main__":

@@ -65,7 +65,10 @@ TEST(RecordingFiles, TheTemporaryMovieIsPrivateAndGoesWithItsFolder)
     ASSERT_EQ(::stat(QFile::encodeName(info.absolutePath()).constData(), &folder), 0);
     EXPECT_EQ(file.st_mode & 0777, 0600u);
     EXPECT_EQ(folder.st_mode & 0777, 0700u);
-    EXPECT_NE(RF::createTemporaryMovie(), movie);
+    const auto another = RF::createTemporaryMovie();
+    ASSERT_TRUE(another);
+    EXPECT_NE(QFileInfo(*another).absolutePath(), info.absolutePath()) << "each in a folder of its own";
+    EXPECT_TRUE(RF::remove(*another));
     EXPECT_TRUE(RF::remove(*movie));
     EXPECT_FALSE(QFileInfo::exists(info.absolutePath())) << "its folder goes too";
 }
