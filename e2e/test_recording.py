@@ -223,6 +223,68 @@ class AudioRecording(RecordingCase):
         self.assertEqual(self.temporary_movies(), [])
 
 
+class Countdown(RecordingCase):
+    SIDE = 180
+
+    def before_lumzo(self):
+        folder = os.path.join(self.desktop.home, "config", "lumzo")
+        os.makedirs(folder, exist_ok=True)
+        options = ('{\\"target\\":{\\"mainDisplay\\":{}},\\"systemAudio\\":false,\\"showClicks\\":true,'
+                   '\\"showCursor\\":true,\\"countdown\\":3}')
+        with open(os.path.join(folder, "lumzo.conf"), "w") as f:
+            f.write('[General]\nopcoesGravacao="@ByteArray(' + options + ')"\n')
+
+    def countdowns(self):
+        d = self.desktop
+        found = []
+        for w in d.windows("", pid=d.lumzo.pid):
+            try:
+                if d.geometry(w)[2:] == (self.SIDE, self.SIDE):
+                    found.append(w)
+            except subprocess.CalledProcessError:
+                continue
+        return found
+
+    def test_a_countdown_of_3_runs_before_the_recording_and_the_command_waits_it_out(self):
+        d = self.desktop
+        d.key("ctrl+shift+4")
+        self.panel("Gravar tela")
+        d.key("Return")
+        started = time.monotonic()
+        wait_until(self.countdowns, timeout=3, interval=0.05, what="the countdown")
+        d.command("--record-screen")  # ignored while counting
+        self.assertFalse(d.lumzo_windows("Gravar tela"))
+        self.assertFalse(self.icon_is_red())
+        wait_until(self.icon_is_red, timeout=10, what="the recording after the countdown")
+        self.assertGreaterEqual(time.monotonic() - started, 2.7, "recording started before the countdown ended")
+        self.assertEqual(self.countdowns(), [])
+        d.key("ctrl+super+Escape")
+        self.dialog()
+        self.assertEqual(len(self.desktop_files("Gravação *.mov")), 1)
+
+
+class MicrophoneGone(RecordingCase):
+    def test_a_microphone_unloaded_after_the_panel_asks_and_recording_goes_on_without_it(self):
+        d = self.desktop
+        d.command("--record-audio")
+        panel = self.panel("Gravar áudio")
+        d.key("Tab", "space")  # "Som do Mac" on, beside the preselected microphone
+        modules = d.run(["pactl", "list", "short", "modules"]).stdout
+        remap = next(line.split()[0] for line in modules.splitlines() if "module-remap-source" in line)
+        d.run(["pactl", "unload-module", remap])
+        d.key("Return")
+        self.dialog()
+        self.assertFalse(self.icon_is_red())
+        self.assertFalse(d.lumzo_windows("Gravar áudio") and panel in d.lumzo_windows("Gravar áudio"))
+        d.key("Tab", "Return")  # "Gravar sem microfone"
+        wait_until(self.icon_is_red, timeout=15, what="the recording without the microphone")
+        time.sleep(1)
+        d.command("--record-audio")
+        self.dialog()
+        files = self.desktop_files("Áudio *.m4a")
+        self.assertEqual(len(files), 1, self.desktop_files())
+
+
 class UnwritableDesktop(RecordingCase):
     def before_lumzo(self):
         # The desktop folder lies under a plain file: it can be neither made nor written.
