@@ -142,6 +142,16 @@ class ScreenRecording(RecordingCase):
         self.assertEqual(len(new), 1)
         self.assertTrue(new[0].endswith(" (3).mov"), new[0])
 
+    def test_a_click_on_the_red_icon_stops_instead_of_opening_the_menu(self):
+        d = self.desktop
+        self.record_screen_for(1)
+        x, y, w, h = d.geometry(self.icon)
+        d.xdotool("mousemove", x + w // 2, y + h // 2)
+        d.xdotool("click", 1)
+        self.dialog()
+        wait_until(lambda: not self.icon_is_red(), what="the icon restored")
+        self.assertEqual(len(self.desktop_files("Gravação *.mov")), 1)
+
     def test_sigterm_while_recording_closes_the_file_and_exits_cleanly(self):
         self.record_screen_for(2)
         status = self.desktop.stop_lumzo(timeout=20)
