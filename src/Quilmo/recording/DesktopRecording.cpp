@@ -6,7 +6,6 @@
 #include "common/Foco.h"
 #include "common/Texts.h"
 #include "countdown/CountdownView.h"
-#include "desktop/Alerts.h"
 #include "files/FileReveal.h"
 #include "files/RecordingFiles.h"
 #include "hotkeys/AtalhoGlobal.h"
@@ -208,17 +207,25 @@ public:
     }
     void askWithoutMicrophone(std::function<void(MicrophoneDecision)> done) override
     {
-        Platform::MessageBoxAlerts alerts;
-        const int answer = alerts.run({tx("Falta liberar o Microfone"),
-                                       tx("Em Ajustes do Sistema › Privacidade e Segurança › Microfone, ligue o "
-                                          "Lumzo. Você também pode gravar agora sem o microfone."),
-                                       {tx("Abrir Ajustes"), tx("Gravar sem microfone"), tx("Cancelar")},
-                                       -1,
-                                       Platform::AlertRequest::Style::warning});
-        if (answer == Platform::kFirstButton) {
+        QMessageBox box;
+        box.setWindowTitle(QString::fromLatin1(Platform::kAppName));
+        box.setWindowFlag(Qt::WindowStaysOnTopHint);
+        box.setIcon(QMessageBox::Warning);
+        box.setTextFormat(Qt::PlainText);
+        box.setText(tx("Falta liberar o Microfone"));
+        box.setInformativeText(tx("Em Ajustes do Sistema › Privacidade e Segurança › Microfone, ligue o Lumzo. "
+                                  "Você também pode gravar agora sem o microfone."));
+        QPushButton* settings = box.addButton(tx("Abrir Ajustes"), QMessageBox::AcceptRole);
+        QPushButton* without = box.addButton(tx("Gravar sem microfone"), QMessageBox::AcceptRole);
+        QPushButton* cancel = box.addButton(tx("Cancelar"), QMessageBox::RejectRole);
+        box.setDefaultButton(settings);
+        // Escape and the close button cancel; they never open the settings.
+        box.setEscapeButton(cancel);
+        box.exec();
+        if (box.clickedButton() == settings) {
             Platform::SoundSettings::open();
             done(MicrophoneDecision::cancel);
-        } else if (answer == Platform::kFirstButton + 1) {
+        } else if (box.clickedButton() == without) {
             done(MicrophoneDecision::withoutMicrophone);
         } else {
             done(MicrophoneDecision::cancel);
