@@ -38,11 +38,11 @@ AudioPanel::AudioPanel(const AudioOptions& options, const std::vector<RecordingS
     PanelParts::fillCountdown(*countdownPopup_, options.countdown);
 
     QGridLayout* grid = PanelParts::makeGrid();
-    grid->addWidget(rowLabel("Microfone:"), 0, 0);
+    grid->addWidget(rowLabel(QT_TRANSLATE_NOOP("Lumzo", "Microfone:")), 0, 0);
     grid->addWidget(micPopup_, 0, 1);
     grid->addWidget(systemAudio_, 1, 1);
     grid->addWidget(echoHint_, 2, 1);
-    grid->addWidget(rowLabel("Contagem:"), 3, 0);
+    grid->addWidget(rowLabel(QT_TRANSLATE_NOOP("Lumzo", "Contagem:")), 3, 0);
     grid->addWidget(countdownPopup_, 3, 1);
     auto* cancel = new QPushButton(tx("Cancelar"));
     PanelParts::layOut(*this, grid, cancel, record_);

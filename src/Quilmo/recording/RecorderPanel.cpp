@@ -60,15 +60,15 @@ RecorderPanel::RecorderPanel(const RecordingOptions& options, const RecordingSou
     targetPopup_->setFixedWidth(300);
 
     QGridLayout* grid = PanelParts::makeGrid();
-    grid->addWidget(rowLabel("O que gravar:"), 0, 0);
+    grid->addWidget(rowLabel(QT_TRANSLATE_NOOP("Lumzo", "O que gravar:")), 0, 0);
     grid->addWidget(targetPopup_, 0, 1);
-    grid->addWidget(rowLabel("Microfone:"), 1, 0);
+    grid->addWidget(rowLabel(QT_TRANSLATE_NOOP("Lumzo", "Microfone:")), 1, 0);
     grid->addWidget(micPopup_, 1, 1);
     grid->addWidget(echoHint_, 2, 1);
     grid->addWidget(systemAudio_, 3, 1);
     grid->addWidget(clicks_, 4, 1);
     grid->addWidget(cursor_, 5, 1);
-    grid->addWidget(rowLabel("Contagem:"), 6, 0);
+    grid->addWidget(rowLabel(QT_TRANSLATE_NOOP("Lumzo", "Contagem:")), 6, 0);
     grid->addWidget(countdownPopup_, 6, 1);
     auto* cancel = new QPushButton(tx("Cancelar"));
     PanelParts::layOut(*this, grid, cancel, record_);

@@ -20,12 +20,12 @@ namespace Phase = QuilmoCore::Phase;
 namespace Target = QuilmoCore::Target;
 
 namespace {
-const char* const kFailedTitle = "A gravação não deu certo";
-const char* const kNoDisplay = "nenhuma tela encontrada";
-const char* const kWindowGone = "a janela foi fechada";
-const char* const kDesktopDenied =
-    "o Lumzo não tem acesso à Mesa (Ajustes do Sistema › Privacidade e Segurança › Arquivos e Pastas)";
-const char* const kNoTemporaryFile = "não deu para criar o arquivo temporário";
+const char* const kFailedTitle = QT_TRANSLATE_NOOP("Lumzo", "A gravação não deu certo");
+const char* const kNoDisplay = QT_TRANSLATE_NOOP("Lumzo", "nenhuma tela encontrada");
+const char* const kWindowGone = QT_TRANSLATE_NOOP("Lumzo", "a janela foi fechada");
+const char* const kDesktopDenied = QT_TRANSLATE_NOOP(
+    "Lumzo", "o Lumzo não tem acesso à Mesa (Ajustes do Sistema › Privacidade e Segurança › Arquivos e Pastas)");
+const char* const kNoTemporaryFile = QT_TRANSLATE_NOOP("Lumzo", "não deu para criar o arquivo temporário");
 
 QString fileName(const QString& path)
 {
