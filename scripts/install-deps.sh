@@ -8,7 +8,7 @@ set -euo pipefail
 build_packages=(
   cmake make g++ pkg-config
   qt6-base-dev qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools libgl-dev
-  libxcb1-dev libxcb-shm0-dev libxcb-composite0-dev libxcb-xfixes0-dev libxcb-ewmh-dev
+  libxcb1-dev libxcb-shm0-dev libxcb-composite0-dev libxcb-damage0-dev libxcb-xinput-dev libxcb-xfixes0-dev libxcb-ewmh-dev
   libxcb-keysyms1-dev libxcb-randr0-dev libxcb-icccm4-dev
   libtesseract-dev libleptonica-dev libzxing-dev
   libavformat-dev libavcodec-dev libswscale-dev libswresample-dev libavutil-dev

@@ -21,6 +21,7 @@
 #include "move/MoverParaAplicativos.h"
 #include "ocr/OCRController.h"
 #include "pins/PinnedImages.h"
+#include "recording/DesktopRecording.h"
 #include "recording/RecordingController.h"
 #include "screens/Screens.h"
 #include "settings/Preferences.h"
@@ -97,6 +98,9 @@ void AppDelegate::finishLaunching(const QStringList& arguments)
     connect(menu_.get(), &QMenu::aboutToShow, this, [this] { StatusMenu::willOpen(*this, *menu_); });
     // Our own menu popped up at the icon: hosts that export menus over the bus drop custom rows.
     connect(statusItem_, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
+        // While recording the icon is a stop button: the recording takes the click.
+        if (recording_ && recording_->statusItemStops())
+            return;
         if (reason == QSystemTrayIcon::Trigger || reason == QSystemTrayIcon::Context) {
             const QRect icon = statusItem_->geometry();
             menu_->popup(icon.isValid() ? icon.bottomLeft() : QCursor::pos());
@@ -107,7 +111,7 @@ void AppDelegate::finishLaunching(const QStringList& arguments)
     statusItem_->show();
 
     // 7: the recording controller.
-    recording_ = new RecordingController(statusItem_, this);
+    recording_ = (new DesktopRecording(statusItem_, this))->controller();
 
     // 8: focus return goes through the pins, which know whether a window of ours is up.
     QPointer<AppDelegate> weak(this);
@@ -409,7 +413,12 @@ bool AppDelegate::sessionMayEnd()
 {
     if (deciding_)
         return true;
-    return confirmExit();
+    if (!confirmExit())
+        return false;
+    // The session is ending: a recording closes its file through the one quit path.
+    if (recording_ && recording_->writesAFile())
+        requestQuit();
+    return true;
 }
 
 } // namespace Quilmo
