@@ -43,15 +43,22 @@ struct Band {
     bool ok = false;
 };
 
-Band compressBand(const QImage& rows, int firstRow, int rowCount, qsizetype rowBytes, int level, bool last)
+// Each band converts its own rows to the file's byte order, so that work is spread over the
+// threads as well.
+Band compressBand(const QImage& source, QImage::Format target, int firstRow, int rowCount, qsizetype rowBytes,
+                  int level, bool last)
 {
     Band band;
+    const QImage view(source.constScanLine(firstRow), source.width(), rowCount, source.bytesPerLine(), source.format());
+    const QImage rows = view.convertToFormat(target);
+    if (rows.isNull())
+        return band;
     QByteArray raw;
     raw.resize((rowBytes + 1) * rowCount);
     if (raw.size() != (rowBytes + 1) * rowCount)
         return band;
     char* out = raw.data();
-    for (int y = firstRow; y < firstRow + rowCount; ++y) {
+    for (int y = 0; y < rowCount; ++y) {
         *out++ = 0;
         std::memcpy(out, rows.constScanLine(y), size_t(rowBytes));
         out += rowBytes;
@@ -90,11 +97,15 @@ std::optional<QByteArray> encode(const QImage& image, int level)
     if (image.isNull() || level < Z_DEFAULT_COMPRESSION || level > Z_BEST_COMPRESSION)
         return std::nullopt;
     const bool opaque = !image.hasAlphaChannel();
-    const QImage rows = image.convertToFormat(opaque ? QImage::Format_RGB888 : QImage::Format_RGBA8888);
-    if (rows.isNull())
+    const QImage::Format target = opaque ? QImage::Format_RGB888 : QImage::Format_RGBA8888;
+    // A band is a view of whole bytes per pixel without a colour table: other pictures become
+    // 32-bit first.
+    const QImage source =
+        image.depth() >= 16 ? image : image.convertToFormat(opaque ? QImage::Format_RGB32 : QImage::Format_ARGB32);
+    if (source.isNull())
         return std::nullopt;
-    const int width = rows.width();
-    const int height = rows.height();
+    const int width = source.width();
+    const int height = source.height();
     const qsizetype rowBytes = qsizetype(width) * (opaque ? 3 : 4);
 
     // A copy of a large capture is waited for: its bands compress on several threads at once.
@@ -107,7 +118,7 @@ std::optional<QByteArray> encode(const QImage& image, int level)
             const int count = int(qint64(height) * (i + 1) / bandCount) - first;
             const bool last = i == bandCount - 1;
             auto work = [&, i, first, count, last] {
-                bands[size_t(i)] = compressBand(rows, first, count, rowBytes, level, last);
+                bands[size_t(i)] = compressBand(source, target, first, count, rowBytes, level, last);
             };
             if (last)
                 work();

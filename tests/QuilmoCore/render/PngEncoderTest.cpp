@@ -82,7 +82,9 @@ TEST(PngEncoder, LargePicturesCompressedInBandsDecodeToTheSamePixels)
     for (int y = 0; y < translucent.height(); y += 3)
         for (int x = 0; x < translucent.width(); ++x)
             translucent.setPixel(x, y, qRgba(x & 255, 90, 40, (x + y) & 255));
-    for (const QImage& source : {opaque, translucent})
+    const QImage grey = opaque.convertToFormat(QImage::Format_Grayscale8);
+    const QImage wide = opaque.convertToFormat(QImage::Format_RGBA64);
+    for (const QImage& source : {opaque, translucent, grey, wide})
         for (const int level : {1, 6}) {
             const auto png = PngEncoder::encode(source, level);
             ASSERT_TRUE(png);
