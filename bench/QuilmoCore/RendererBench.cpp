@@ -3,6 +3,7 @@
 #include "render/Renderer.h"
 
 #include <QBuffer>
+#include <cstring>
 #include <QImageWriter>
 #include <benchmark/benchmark.h>
 
@@ -76,3 +77,28 @@ void BM_PngEncodeOurs(benchmark::State& state)
 }
 } // namespace
 BENCHMARK(BM_PngEncodeOurs)->Arg(1)->Arg(3)->Arg(6)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+namespace {
+// The writer's single-stream form, side by side with the banded one above: the same unfiltered
+// rows through one zlib stream on one thread (the IDAT payload only, so a lower bound on its time).
+void BM_PngDeflateOneStream(benchmark::State& state)
+{
+    QImage image = *QuilmoCore::Renderer::render(QuilmoCore::Document(capture4K()));
+    image = image.convertToFormat(QImage::Format_RGB888);
+    const qsizetype rowBytes = qsizetype(image.width()) * 3;
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        QByteArray raw((rowBytes + 1) * image.height(), Qt::Uninitialized);
+        char* out = raw.data();
+        for (int y = 0; y < image.height(); ++y) {
+            *out++ = 0;
+            std::memcpy(out, image.constScanLine(y), std::size_t(rowBytes));
+            out += rowBytes;
+        }
+        const QByteArray packed = qCompress(raw, int(state.range(0)));
+        bytes = std::size_t(packed.size());
+    }
+    state.counters["MB"] = double(bytes) / 1e6;
+}
+} // namespace
+BENCHMARK(BM_PngDeflateOneStream)->Arg(1)->Arg(3)->Arg(6)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -1,32 +1,23 @@
-#include "AppIdentity.h"
-#include "app/AppDelegate.h"
+// The `lumzo` command. A command flag is handed to the running copy over the session bus by this
+// small executable, which maps Qt Core and Qt D-Bus only; everything else (the tray program, the
+// file readers) is the full program in the private folder, which replaces this process.
 #include "app/CommandLine.h"
-#include "app/Translations.h"
-#include "app/Version.h"
 #include "bus/CommandBus.h"
-#include "cli/ReadCodeCommand.h"
-#include "ocr/ReadTextCommand.h"
-#include "process/QuitSignals.h"
-#include "x11/DisplayCheck.h"
 
-#include <QApplication>
-#include <QSessionManager>
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <unistd.h>
 
-namespace {
+#ifndef LUMZO_PRIVATE_DIR_FROM_BIN
+#define LUMZO_PRIVATE_DIR_FROM_BIN "../lib/lumzo"
+#endif
 
-// The recogniser's OpenMP runtime reads its thread limit when the library loads, before main:
-// set it and start over once, so it is in force from the first instruction.
-void ensureThreadLimit(char** argv)
-{
-    if (std::getenv("OMP_THREAD_LIMIT"))
-        return;
-    ::setenv("OMP_THREAD_LIMIT", "1", 1);
-    ::execv("/proc/self/exe", argv);
-    // When exec fails the limit is still set for everything that reads it later.
-}
+namespace {
 
 QStringList argumentList(int argc, char** argv)
 {
@@ -36,14 +27,35 @@ QStringList argumentList(int argc, char** argv)
     return list;
 }
 
+bool wantsFileReader(const QStringList& arguments)
+{
+    return arguments.contains(QStringLiteral("--read-text")) || arguments.contains(QStringLiteral("--read-code"));
+}
+
 int runCommandClient(int argc, char** argv, const QString& method)
 {
     QCoreApplication app(argc, argv);
     QString error;
+    // A copy started from here comes up through this same command.
     const auto result = Platform::CommandBus::call(method, QCoreApplication::applicationFilePath(), 5000, &error);
     if (result == Platform::CommandBus::CallResult::delivered)
         return 0;
     std::fprintf(stderr, "lumzo: %s\n", qPrintable(error));
+    return 1;
+}
+
+// Becomes the full program with the same arguments, so the process (and its id) stays the one
+// that was started.
+int runProgram(char** argv)
+{
+    const QString own = QFileInfo(QFile::symLinkTarget(QStringLiteral("/proc/self/exe"))).absolutePath();
+    const QByteArray program = QFile::encodeName(own + QStringLiteral("/" LUMZO_PRIVATE_DIR_FROM_BIN "/lumzo"));
+    // The recogniser's OpenMP runtime reads its thread limit when the library loads: it goes into
+    // the environment before the program exists, so the program needs no start of its own.
+    if (!std::getenv("OMP_THREAD_LIMIT"))
+        ::setenv("OMP_THREAD_LIMIT", "1", 1);
+    ::execv(program.constData(), argv);
+    std::fprintf(stderr, "lumzo: could not start %s: %s\n", program.constData(), std::strerror(errno));
     return 1;
 }
 
@@ -60,52 +72,8 @@ int main(int argc, char** argv)
         std::fputs(qPrintable(Quilmo::CommandLine::versionText()), stdout);
         return 0;
     }
-    if (const auto path = Quilmo::ReadTextCommand::path(arguments)) {
-        // A reader for scripts: no display, no launch sequence. The running copy's loaded
-        // engine answers when there is one; only a local reading loads the recogniser here.
-        QCoreApplication app(argc, argv);
-        return Quilmo::ReadTextCommand::run(*path, [argv] { ensureThreadLimit(argv); });
-    }
-    ensureThreadLimit(argv);
-
-    if (const auto status = Quilmo::ReadCodeCommand::runIfAsked(argc, argv, arguments))
-        return *status;
-    if (const auto method = Quilmo::CommandLine::commandMethod(arguments))
-        return runCommandClient(argc, argv, *method);
-
-    // Lumzo speaks X11; under a Wayland session it runs through XWayland.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "xcb");
-    if (const QString problem = Platform::displayProblem(); !problem.isEmpty()) {
-        std::fprintf(stderr, "lumzo: %s\n", qPrintable(problem));
-        return 1;
-    }
-
-    QApplication app(argc, argv);
-    // A window with no title of its own, a dialog among them, reads the application's name, so
-    // it is the program's name rather than the executable's. The same name set as the display
-    // name instead would be appended to every window's title and read "Lumzo — 320 × 200 — Lumzo"
-    // on the editor; unset, the display name is this one.
-    QApplication::setApplicationName(QString::fromLatin1(Platform::kAppName));
-    QApplication::setApplicationVersion(QString::fromLatin1(Quilmo::kVersion));
-    QApplication::setDesktopFileName(QString::fromLatin1(Platform::kAppId));
-    QApplication::setQuitOnLastWindowClosed(false);
-    Quilmo::Translations::install(app, Quilmo::Translations::languageFor(QLocale::system()));
-
-    Quilmo::AppDelegate delegate;
-    Platform::QuitSignals quitSignals;
-    QObject::connect(&quitSignals, &Platform::QuitSignals::quitRequested, &delegate, &Quilmo::AppDelegate::requestQuit);
-    QObject::connect(
-        &app, &QGuiApplication::commitDataRequest, &delegate,
-        [&delegate](QSessionManager& manager) {
-            if (manager.allowsInteraction() && !delegate.sessionMayEnd())
-                manager.cancel();
-            manager.release();
-        },
-        Qt::DirectConnection);
-
-    // Qt has taken its own options (-display, -style …) out of these by now.
-    delegate.finishLaunching(QCoreApplication::arguments());
-    const int status = QApplication::exec();
-    return status;
+    if (!wantsFileReader(arguments))
+        if (const auto method = Quilmo::CommandLine::commandMethod(arguments))
+            return runCommandClient(argc, argv, *method);
+    return runProgram(argv);
 }

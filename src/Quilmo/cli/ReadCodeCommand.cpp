@@ -1,7 +1,7 @@
 #include "cli/ReadCodeCommand.h"
 
 #include "codes/CodeReader.h"
-#include "codes/ZXingCodeDetector.h"
+#include "loader/Engines.h"
 #include "image/ImageDecoder.h"
 
 #include <QCoreApplication>
@@ -25,7 +25,7 @@ std::optional<int> runIfAsked(int argc, char** argv, const QStringList& argument
         std::fprintf(stderr, "lumzo: %s is not an image that can be read\n", qPrintable(path));
         return kNotAnImage;
     }
-    const QuilmoCore::CodeReadOutcome outcome = QuilmoCore::CodeReader::read(*image, Platform::ZXingCodeDetector());
+    const QuilmoCore::CodeReadOutcome outcome = QuilmoCore::CodeReader::read(*image, *Platform::Engines::codeDetector());
     if (outcome.failed) {
         std::fputs("lumzo: the code reader failed on this image\n", stderr);
         return kReaderFailed;

@@ -3,7 +3,7 @@
 #include "capture/Permission.h"
 #include "codes/CodeReader.h"
 #include "codes/QRPanel.h"
-#include "codes/ZXingCodeDetector.h"
+#include "loader/Engines.h"
 #include "common/Texts.h"
 #include "desktop/UrlOpener.h"
 
@@ -29,7 +29,7 @@ QRCodeReaderServices withDefaults(QRCodeReaderServices s)
             Screenshot::area(screen, rect, std::move(done));
         };
     if (!s.detector)
-        s.detector = std::make_shared<Platform::ZXingCodeDetector>();
+        s.detector = Platform::Engines::codeDetector();
     if (!s.copyText)
         s.copyText = [](const QString& text) {
             QClipboard* clipboard = QGuiApplication::clipboard();

@@ -7,7 +7,7 @@
 #include "log/Log.h"
 #include "ocr/OCRLayout.h"
 #include "ocr/OCRPanel.h"
-#include "ocr/TesseractEngine.h"
+#include "loader/Engines.h"
 
 #include <QClipboard>
 #include <QCoreApplication>
@@ -51,7 +51,7 @@ template <typename F> void onMainThread(QPointer<OCRController> controller, F f)
 
 } // namespace
 
-OCRController::OCRController(QObject* parent) : OCRController(std::make_shared<Platform::TesseractEngine>(), parent) {}
+OCRController::OCRController(QObject* parent) : OCRController(Platform::Engines::recognitionEngine(), parent) {}
 
 OCRController::OCRController(std::shared_ptr<QuilmoCore::RecognitionEngine> engine, QObject* parent)
     : QObject(parent), engine_(std::move(engine)), workers_(new QThreadPool(this)), idleRelease_(new QTimer(this))

@@ -3,7 +3,7 @@
 #include "bus/CommandBus.h"
 #include "image/ImageDecoder.h"
 #include "ocr/OCRLayout.h"
-#include "ocr/TesseractEngine.h"
+#include "loader/Engines.h"
 #include "ocr/TextRecognizer.h"
 
 #include <QFileInfo>
@@ -77,7 +77,7 @@ int run(const QString& path, const std::function<void()>& beforeReadingLocally)
         beforeReadingLocally();
         qunsetenv(kLocalMarker); // no restart happened
     }
-    return print(read(absolute, std::make_shared<Platform::TesseractEngine>()));
+    return print(read(absolute, Platform::Engines::recognitionEngine()));
 }
 
 } // namespace Quilmo::ReadTextCommand
