@@ -4,6 +4,7 @@
 #include "app/Translations.h"
 #include "bus/CommandBus.h"
 #include "cli/ReadCodeCommand.h"
+#include "grab/CaptureBackends.h"
 #include "ocr/ReadTextCommand.h"
 #include "process/QuitSignals.h"
 #include "x11/DisplayCheck.h"
@@ -82,7 +83,15 @@ int main(int argc, char** argv)
     QApplication::setQuitOnLastWindowClosed(false);
     Quilmo::Translations::install(app, Quilmo::Translations::languageFor(QLocale::system()));
 
-    Quilmo::AppDelegate delegate;
+    // The capture backend is picked once; one that was asked for and does not exist stops here.
+    Platform::CaptureBackends::Choice capture = Platform::CaptureBackends::make();
+    if (!capture.backend) {
+        std::fprintf(stderr, "lumzo: %s\n", qPrintable(capture.error));
+        return 2;
+    }
+    Quilmo::AppServices services;
+    services.captureBackend = std::move(capture.backend);
+    Quilmo::AppDelegate delegate(std::move(services));
     Platform::QuitSignals quitSignals;
     QObject::connect(&quitSignals, &Platform::QuitSignals::quitRequested, &delegate, &Quilmo::AppDelegate::requestQuit);
     QObject::connect(
