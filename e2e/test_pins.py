@@ -149,19 +149,27 @@ class PinnedImage(LumzoTestCase):
         time.sleep(0.3)
         self.assertEqual(d.command("--capture-screen").returncode, 0)
         editor = wait_until(d.editor_windows, timeout=8, what="the capture's editor")[0]
+        png = self.copied_capture(editor)
+        self.assertEqual(image_size(png), (d.width, d.height))
+        # Where the pin floats, the capture holds the screen beneath it, not the orange image.
+        self.assert_no_pin_in(png, x + 20, y + 20, w - 40, h - 40)
+
+    def copied_capture(self, editor):
+        """The editor's image through its own copy command, as PNG bytes."""
+        d = self.desktop
         d.xdotool("windowactivate", "--sync", editor, check=False)
         time.sleep(0.3)
         d.key("ctrl+c")
-        png = wait_until(lambda: "image/png" in d.clipboard_targets() and d.clipboard_bytes("image/png"),
-                         timeout=10, what="the capture on the clipboard")
-        shot = os.path.join(d.home, "capture.png")
+        return wait_until(lambda: "image/png" in d.clipboard_targets() and d.clipboard_bytes("image/png"),
+                          timeout=10, what="the capture on the clipboard")
+
+    def assert_no_pin_in(self, png, x, y, w, h):
+        shot = os.path.join(self.desktop.home, f"capture-{time.monotonic_ns()}.png")
         with open(shot, "wb") as f:
             f.write(png)
-        self.assertEqual(image_size(png), (d.width, d.height))
-        out = subprocess.run(["convert", shot, "-crop", f"{w - 40}x{h - 40}+{x + 20}+{y + 20}", "+repage",
-                              "-fill", "white", "-fuzz", "10%", "-opaque", "orange", "-format", "%[fx:mean]", "info:"],
+        out = subprocess.run(["convert", shot, "-crop", f"{w}x{h}+{x}+{y}", "+repage", "-fill", "white",
+                              "-fuzz", "10%", "-opaque", "orange", "-format", "%[fx:mean]", "info:"],
                              capture_output=True, text=True, check=True).stdout
-        # Where the pin floats, the capture holds the screen beneath it, not the orange image.
         self.assertLess(float(out), 0.5, "the pin's pixels are in the capture")
 
     def placement(self, pin):
@@ -195,18 +203,7 @@ class PinnedImage(LumzoTestCase):
         d.drag(x - 20, y - 20, x + w + 20, y + h + 20, steps=4, step_pause=0.05)
         editor = wait_until(d.editor_windows, timeout=8, what="the area capture's editor")[0]
         settled_after("an area capture")
-        d.xdotool("windowactivate", "--sync", editor, check=False)
-        time.sleep(0.3)
-        d.key("ctrl+c")
-        png = wait_until(lambda: "image/png" in d.clipboard_targets() and d.clipboard_bytes("image/png"),
-                         timeout=10, what="the area on the clipboard")
-        shot = os.path.join(d.home, "area.png")
-        with open(shot, "wb") as f:
-            f.write(png)
-        out = subprocess.run(["convert", shot, "-crop", f"{w - 40}x{h - 40}+40+40", "+repage", "-fill", "white",
-                              "-fuzz", "10%", "-opaque", "orange", "-format", "%[fx:mean]", "info:"],
-                             capture_output=True, text=True, check=True).stdout
-        self.assertLess(float(out), 0.5, "the pin's pixels are in the area capture")
+        self.assert_no_pin_in(self.copied_capture(editor), 40, 40, w - 40, h - 40)
         ask_to_close(d.display, editor)
         wait_until(lambda: not d.editor_windows(), what="the editor closed")
 

@@ -6,6 +6,7 @@
 #include "cli/ReadCodeCommand.h"
 #include "grab/CaptureBackends.h"
 #include "ocr/ReadTextCommand.h"
+#include "process/Memory.h"
 #include "process/QuitSignals.h"
 #include "x11/DisplayCheck.h"
 
@@ -51,6 +52,7 @@ int runCommandClient(int argc, char** argv, const QString& method)
 
 int main(int argc, char** argv)
 {
+    Platform::Memory::tuneAllocator();
     const QStringList arguments = argumentList(argc, argv);
     if (Quilmo::CommandLine::wantsHelp(arguments)) {
         std::fputs(qPrintable(Quilmo::CommandLine::helpText()), stdout);

@@ -48,8 +48,6 @@ public:
     virtual std::shared_ptr<void> keepWindowContents() = 0;
     // Gets the first grab's costs (thread, connection, buffers) out of the way.
     virtual void warmUp(const QRect& devicePixels) = 0;
-    // Gives back memory held for grabs that are over.
-    virtual void trim() {}
 };
 
 } // namespace Platform

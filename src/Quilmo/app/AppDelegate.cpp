@@ -18,6 +18,7 @@
 #include "move/MoverParaAplicativos.h"
 #include "ocr/OCRController.h"
 #include "pins/PinnedImages.h"
+#include "process/Memory.h"
 #include "recording/RecordingController.h"
 #include "screens/Screens.h"
 #include "settings/Preferences.h"
@@ -395,6 +396,9 @@ void AppDelegate::openEditor(const QImage& image)
         it->release()->deleteLater();
         list.erase(it);
     };
+    // An editor holds the capture several times over (image, canvas cache, encodings): hand the
+    // pages back once it is gone, so the tray program returns to its idle size.
+    connect(raw, &QObject::destroyed, this, [] { Platform::Memory::giveBack(); });
     editors_.push_back(std::move(editor));
     raw->showAndActivate();
     activateApplication();

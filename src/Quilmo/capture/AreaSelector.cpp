@@ -17,11 +17,7 @@ void AreaSelector::select(std::optional<QString> hint, Done done)
 
 std::vector<AreaOverlay*> AreaSelector::areaOverlays() const
 {
-    std::vector<AreaOverlay*> list;
-    for (const auto& w : overlays())
-        if (w)
-            list.push_back(static_cast<AreaOverlay*>(w.data()));
-    return list;
+    return overlaysAs<AreaOverlay>();
 }
 
 } // namespace Quilmo

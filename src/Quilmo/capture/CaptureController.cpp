@@ -30,7 +30,6 @@ void CaptureController::end()
 {
     busy_ = false;
     keptContents_.reset();
-    backend_.trim();
 }
 
 void CaptureController::explain(const QString& reason)

@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <utility>
+#include <vector>
 
 namespace Quilmo {
 
@@ -25,6 +26,15 @@ public:
     // Ends a running session with no result.
     virtual void cancel() = 0;
     const OverlayList& overlays() const { return overlays_; }
+    // The live overlays as the session's own kind, one per screen in screen order.
+    template <typename Overlay> std::vector<Overlay*> overlaysAs() const
+    {
+        std::vector<Overlay*> list;
+        for (const auto& o : overlays_)
+            if (o)
+                list.push_back(static_cast<Overlay*>(o.data()));
+        return list;
+    }
     OverlayStage& stage() const { return stage_; }
 
 protected:

@@ -55,11 +55,7 @@ void WindowPicker::finishWithHighlight()
 
 std::vector<PickerOverlay*> WindowPicker::pickerOverlays() const
 {
-    std::vector<PickerOverlay*> list;
-    for (const auto& o : overlays())
-        if (o)
-            list.push_back(static_cast<PickerOverlay*>(o.data()));
-    return list;
+    return overlaysAs<PickerOverlay>();
 }
 
 } // namespace Quilmo

@@ -6,6 +6,7 @@
 #include "support/FakeCapture.h"
 
 #include <QApplication>
+#include <QScreen>
 #include <QTest>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -207,6 +208,28 @@ TEST_F(Overlays, ThePickerChoosesTheFrontOrdinaryWindowOfAnotherProgram)
     QTest::keyClick(picker().pickerOverlays().front(), Qt::Key_Escape);
     EXPECT_EQ(escaped.count, 1);
     EXPECT_FALSE(escaped.last);
+}
+
+TEST_F(Overlays, AScreenChangeEndsEitherSessionWithNothingAndTheOverlaysGo)
+{
+    QScreen* primary = QGuiApplication::primaryScreen();
+    Answers area;
+    this->area().select(std::nullopt, area.callback());
+    ASSERT_FALSE(this->area().overlays().empty());
+    emit qGuiApp->screenAdded(primary);
+    EXPECT_EQ(area.count, 1);
+    EXPECT_FALSE(area.last);
+    EXPECT_TRUE(this->area().overlays().empty());
+
+    Picks picks;
+    picker().pick(picks.callback());
+    emit qGuiApp->primaryScreenChanged(primary);
+    EXPECT_EQ(picks.count, 1);
+    EXPECT_FALSE(picks.last);
+    // Only the running session is ended; a later change answers nobody again.
+    emit qGuiApp->screenAdded(primary);
+    EXPECT_EQ(area.count, 1);
+    EXPECT_EQ(picks.count, 1);
 }
 
 TEST_F(Overlays, TheSizeLabelIsInWholePointsTruncated)
