@@ -2,7 +2,6 @@
 
 #include "capture/TabularDigits.h"
 #include "desktop/ClickThrough.h"
-#include "x11/Compositor.h"
 
 #include <QApplication>
 #include <QFont>
@@ -50,7 +49,7 @@ CountdownWindow::CountdownWindow(qint64 seconds, const Platform::ScreenInfo& scr
     setFocusPolicy(Qt::NoFocus);
 
     const QRect where = geometryOn(screen);
-    const bool blended = Platform::X11::compositorRunning();
+    const bool blended = Platform::Screens::blendsWindows();
     if (screen.qscreen) {
         setScreen(screen.qscreen);
         if (!blended) {
