@@ -5,6 +5,7 @@ import subprocess
 import time
 
 from harness import LumzoTestCase, wait_until
+from test_capture import ask_to_close
 
 PIN_TITLE = "Imagem fixada"
 
@@ -148,20 +149,70 @@ class PinnedImage(LumzoTestCase):
         time.sleep(0.3)
         self.assertEqual(d.command("--capture-screen").returncode, 0)
         editor = wait_until(d.editor_windows, timeout=8, what="the capture's editor")[0]
+        png = self.copied_capture(editor)
+        self.assertEqual(image_size(png), (d.width, d.height))
+        # Where the pin floats, the capture holds the screen beneath it, not the orange image.
+        self.assert_no_pin_in(png, x + 20, y + 20, w - 40, h - 40)
+
+    def copied_capture(self, editor):
+        """The editor's image through its own copy command, as PNG bytes."""
+        d = self.desktop
         d.xdotool("windowactivate", "--sync", editor, check=False)
         time.sleep(0.3)
         d.key("ctrl+c")
-        png = wait_until(lambda: "image/png" in d.clipboard_targets() and d.clipboard_bytes("image/png"),
-                         timeout=10, what="the capture on the clipboard")
-        shot = os.path.join(d.home, "capture.png")
+        return wait_until(lambda: "image/png" in d.clipboard_targets() and d.clipboard_bytes("image/png"),
+                          timeout=10, what="the capture on the clipboard")
+
+    def assert_no_pin_in(self, png, x, y, w, h):
+        shot = os.path.join(self.desktop.home, f"capture-{time.monotonic_ns()}.png")
         with open(shot, "wb") as f:
             f.write(png)
-        self.assertEqual(image_size(png), (d.width, d.height))
-        out = subprocess.run(["convert", shot, "-crop", f"{w - 40}x{h - 40}+{x + 20}+{y + 20}", "+repage",
-                              "-fill", "white", "-fuzz", "10%", "-opaque", "orange", "-format", "%[fx:mean]", "info:"],
+        out = subprocess.run(["convert", shot, "-crop", f"{w}x{h}+{x}+{y}", "+repage", "-fill", "white",
+                              "-fuzz", "10%", "-opaque", "orange", "-format", "%[fx:mean]", "info:"],
                              capture_output=True, text=True, check=True).stdout
-        # Where the pin floats, the capture holds the screen beneath it, not the orange image.
         self.assertLess(float(out), 0.5, "the pin's pixels are in the capture")
+
+    def placement(self, pin):
+        """The window manager's view of the pin's place: its states (in any order) and its desktop."""
+        state = self.xprop(pin, "_NET_WM_STATE").split("=", 1)[-1]
+        return sorted(a.strip() for a in state.split(",")), self.xprop(pin, "_NET_WM_DESKTOP").strip()
+
+    def test_a_pin_keeps_its_place_through_screen_and_area_captures_and_a_text_reading(self):
+        d = self.desktop
+        pin = self.pin_clipboard_image("300x200")
+        x, y, w, h = wait_until(lambda: d.geometry(pin)[2:] == (300, 200) and d.geometry(pin), what="the pin")
+        before = wait_until(lambda: "_NET_WM_STATE_SKIP_TASKBAR" in self.xprop(pin, "_NET_WM_STATE")
+                            and self.placement(pin), what="the pin's states")
+        self.assertIn("4294967295", before[1])
+
+        def settled_after(what):
+            # Hidden for the grab and shown again: the manager has it mapped with its states back.
+            wait_until(lambda: pin in d.lumzo_windows(PIN_TITLE) and self.placement(pin) == before,
+                       timeout=5, what=f"the pin's place after {what}: {self.placement(pin)} != {before}")
+
+        self.assertEqual(d.command("--capture-screen").returncode, 0)
+        editor = wait_until(d.editor_windows, timeout=8, what="the screen capture's editor")[0]
+        settled_after("a screen capture")
+        ask_to_close(d.display, editor)
+        wait_until(lambda: not d.editor_windows(), what="the editor closed")
+
+        # An area over the pin: the capture holds what lies beneath it, not the orange image.
+        self.assertEqual(d.command("--capture-area").returncode, 0)
+        wait_until(lambda: [p for p in d.lumzo_windows() if d.title(p) == "Lumzo"], what="the area overlay")
+        time.sleep(0.3)
+        d.drag(x - 20, y - 20, x + w + 20, y + h + 20, steps=4, step_pause=0.05)
+        editor = wait_until(d.editor_windows, timeout=8, what="the area capture's editor")[0]
+        settled_after("an area capture")
+        self.assert_no_pin_in(self.copied_capture(editor), 40, 40, w - 40, h - 40)
+        ask_to_close(d.display, editor)
+        wait_until(lambda: not d.editor_windows(), what="the editor closed")
+
+        self.assertEqual(d.command("--extract-text").returncode, 0)
+        wait_until(lambda: [p for p in d.lumzo_windows() if d.title(p) == "Lumzo"], what="the text selector")
+        time.sleep(0.3)
+        d.drag(20, 20, 220, 120, steps=4, step_pause=0.05)
+        wait_until(lambda: d.lumzo_windows("Extrair texto"), timeout=15, what="the text panel")
+        settled_after("a text reading")
 
 
 class PinnedImageHiDPI(LumzoTestCase):

@@ -5,6 +5,7 @@
 #include "app/Version.h"
 #include "bus/CommandBus.h"
 #include "cli/ReadCodeCommand.h"
+#include "grab/CaptureBackends.h"
 #include "loader/HeapTrim.h"
 #include "ocr/ReadTextCommand.h"
 #include "process/QuitSignals.h"
@@ -94,7 +95,15 @@ int main(int argc, char** argv)
     QApplication::setQuitOnLastWindowClosed(false);
     Quilmo::Translations::install(app, Quilmo::Translations::languageFor(QLocale::system()));
 
-    Quilmo::AppDelegate delegate;
+    // The capture backend is picked once; one that was asked for and does not exist stops here.
+    Platform::CaptureBackends::Choice capture = Platform::CaptureBackends::make();
+    if (!capture.backend) {
+        std::fprintf(stderr, "lumzo: %s\n", qPrintable(capture.error));
+        return 2;
+    }
+    Quilmo::AppServices services;
+    services.captureBackend = std::move(capture.backend);
+    Quilmo::AppDelegate delegate(std::move(services));
     Platform::HeapTrim heapTrim(&app);
     Platform::QuitSignals quitSignals;
     QObject::connect(&quitSignals, &Platform::QuitSignals::quitRequested, &delegate, &Quilmo::AppDelegate::requestQuit);

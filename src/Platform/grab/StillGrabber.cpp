@@ -4,11 +4,9 @@
 #include "x11/X11Connection.h"
 
 #include <QCoreApplication>
-#include <QPointer>
 #include <QThread>
 #include <chrono>
 #include <memory>
-#include <optional>
 #include <thread>
 
 namespace Platform {
@@ -18,9 +16,21 @@ namespace {
 // A compositing manager repaints after an unmap at its next frame; two frames at 60 Hz and a bit.
 constexpr auto kCompositorSettle = std::chrono::milliseconds(40);
 
+// Makes sure the server has carried out everything Qt sent (a hide, above all) before the
+// worker's request can overtake it on the other connection.
+void syncQtConnection()
+{
+    if (xcb_connection_t* c = X11::qtConnection()) {
+        X11::Reply<xcb_get_input_focus_reply_t> r(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+    }
+}
+
+} // namespace
+
 // The worker's state. It lives in the worker thread; only tasks posted to it touch it.
 class GrabWorker : public QObject {
 public:
+    explicit GrabWorker(QByteArray displayName) : displayName_(std::move(displayName)) {}
     GrabConnection& connection()
     {
         if (!connection_ || !connection_->connected())
@@ -39,10 +49,11 @@ private:
     std::unique_ptr<GrabConnection> connection_;
 };
 
-// Owned by the application object, so the worker stops before Qt's own connection closes.
+// The thread object lives on the main thread: answers are posted to it, so they are dropped
+// once it is gone.
 class GrabThread : public QThread {
 public:
-    explicit GrabThread(QObject* parent) : QThread(parent)
+    explicit GrabThread(const QByteArray& displayName) : worker_(std::make_unique<GrabWorker>(displayName))
     {
         setObjectName("lumzo-grab");
         worker_->moveToThread(this);
@@ -55,61 +66,38 @@ public:
     }
     GrabWorker* worker() const { return worker_.get(); }
 
+    template <typename Task> void post(Task task)
+    {
+        QMetaObject::invokeMethod(worker_.get(), std::move(task), Qt::QueuedConnection);
+    }
+
+    // Brings an outcome back to this object's thread (the main thread), where the receiver and
+    // the ticket are checked.
+    std::function<void(GrabOutcome)> answerTo(QObject* receiver, StillGrabber::Done done,
+                                              std::shared_ptr<std::atomic<bool>> cancelled)
+    {
+        QPointer<QObject> guard(receiver);
+        return [this, guard, done = std::move(done), cancelled](GrabOutcome outcome) mutable {
+            QMetaObject::invokeMethod(
+                this,
+                [guard, done = std::move(done), cancelled, outcome = std::move(outcome)]() mutable {
+                    if (!guard || cancelled->load())
+                        return;
+                    done(std::move(outcome));
+                },
+                Qt::QueuedConnection);
+        };
+    }
+
 private:
     // Lives on the grab thread, so it cannot be a Qt child of this object.
-    std::unique_ptr<GrabWorker> worker_ = std::make_unique<GrabWorker>();
+    std::unique_ptr<GrabWorker> worker_;
 };
 
-GrabThread* grabThread()
+KeptWindowContents::KeptWindowContents(GrabThread* thread) : thread_(thread), active_(thread != nullptr)
 {
-    static QPointer<GrabThread> thread;
-    if (!thread && QCoreApplication::instance())
-        thread = new GrabThread(QCoreApplication::instance());
-    return thread;
-}
-
-template <typename Task> void onWorker(Task task)
-{
-    if (GrabThread* t = grabThread())
-        QMetaObject::invokeMethod(t->worker(), std::move(task), Qt::QueuedConnection);
-}
-
-// Brings an outcome back to the thread of the object that posts it (the main thread), where the
-// receiver and the ticket are checked.
-std::function<void(GrabOutcome)> answerTo(QObject* receiver, StillGrabber::Done done,
-                                          std::shared_ptr<std::atomic<bool>> cancelled)
-{
-    QPointer<QObject> guard(receiver);
-    GrabThread* home = grabThread();
-    return [guard, home, done = std::move(done), cancelled](GrabOutcome outcome) mutable {
-        QMetaObject::invokeMethod(
-            home,
-            [guard, done = std::move(done), cancelled, outcome = std::move(outcome)]() mutable {
-                if (!guard || cancelled->load())
-                    return;
-                done(std::move(outcome));
-            },
-            Qt::QueuedConnection);
-    };
-}
-
-// Makes sure the server has carried out everything Qt sent (a hide, above all) before the
-// worker's request can overtake it on the other connection.
-void syncQtConnection()
-{
-    if (xcb_connection_t* c = X11::qtConnection()) {
-        X11::Reply<xcb_get_input_focus_reply_t> r(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
-    }
-}
-
-} // namespace
-
-KeptWindowContents::KeptWindowContents() : active_(true)
-{
-    onWorker([] {
-        if (GrabThread* t = grabThread())
-            t->worker()->keep(true);
-    });
+    if (thread_)
+        thread_->post([worker = thread_->worker()] { worker->keep(true); });
 }
 
 KeptWindowContents::~KeptWindowContents()
@@ -117,7 +105,8 @@ KeptWindowContents::~KeptWindowContents()
     release();
 }
 
-KeptWindowContents::KeptWindowContents(KeptWindowContents&& other) noexcept : active_(other.active_)
+KeptWindowContents::KeptWindowContents(KeptWindowContents&& other) noexcept
+    : thread_(std::move(other.thread_)), active_(other.active_)
 {
     other.active_ = false;
 }
@@ -126,6 +115,7 @@ KeptWindowContents& KeptWindowContents::operator=(KeptWindowContents&& other) no
 {
     if (this != &other) {
         release();
+        thread_ = std::move(other.thread_);
         active_ = other.active_;
         other.active_ = false;
     }
@@ -137,24 +127,32 @@ void KeptWindowContents::release()
     if (!active_)
         return;
     active_ = false;
-    onWorker([] {
-        if (GrabThread* t = grabThread())
-            t->worker()->keep(false);
-    });
+    if (thread_)
+        thread_->post([worker = thread_->worker()] { worker->keep(false); });
 }
 
-namespace StillGrabber {
+StillGrabber::StillGrabber(QByteArray displayName) : displayName_(std::move(displayName)) {}
 
-GrabTicket grabRoot(const QRect& rootPixels, QObject* receiver, Done done, std::vector<std::uint32_t> justHidden)
+StillGrabber::~StillGrabber() = default;
+
+GrabThread* StillGrabber::thread()
+{
+    // Started on first use, so a program that never captures never has the thread.
+    if (!thread_ && QCoreApplication::instance())
+        thread_ = std::make_unique<GrabThread>(displayName_);
+    return thread_.get();
+}
+
+GrabTicket StillGrabber::grabRoot(const QRect& rootPixels, QObject* receiver, Done done,
+                                  std::vector<std::uint32_t> justHidden)
 {
     auto cancelled = std::make_shared<std::atomic<bool>>(false);
-    GrabThread* t = grabThread();
+    GrabThread* t = thread();
     if (!t)
         return GrabTicket(cancelled);
     syncQtConnection();
-    auto answer = answerTo(receiver, std::move(done), cancelled);
-    GrabWorker* worker = t->worker();
-    onWorker([worker, rootPixels, hidden = std::move(justHidden), answer, cancelled]() {
+    auto answer = t->answerTo(receiver, std::move(done), cancelled);
+    t->post([worker = t->worker(), rootPixels, hidden = std::move(justHidden), answer, cancelled]() {
         if (cancelled->load())
             return;
         GrabConnection& c = worker->connection();
@@ -168,15 +166,14 @@ GrabTicket grabRoot(const QRect& rootPixels, QObject* receiver, Done done, std::
     return GrabTicket(cancelled);
 }
 
-GrabTicket grabWindow(std::uint32_t window, QObject* receiver, Done done)
+GrabTicket StillGrabber::grabWindow(std::uint32_t window, QObject* receiver, Done done)
 {
     auto cancelled = std::make_shared<std::atomic<bool>>(false);
-    GrabThread* t = grabThread();
+    GrabThread* t = thread();
     if (!t)
         return GrabTicket(cancelled);
-    auto answer = answerTo(receiver, std::move(done), cancelled);
-    GrabWorker* worker = t->worker();
-    onWorker([worker, window, answer, cancelled]() {
+    auto answer = t->answerTo(receiver, std::move(done), cancelled);
+    t->post([worker = t->worker(), window, answer, cancelled]() {
         if (cancelled->load())
             return;
         answer(worker->connection().grabWindow(window));
@@ -184,18 +181,16 @@ GrabTicket grabWindow(std::uint32_t window, QObject* receiver, Done done)
     return GrabTicket(cancelled);
 }
 
-KeptWindowContents keepWindowContents()
+KeptWindowContents StillGrabber::keepWindowContents()
 {
-    return KeptWindowContents();
+    return KeptWindowContents(thread());
 }
 
-void setDisplayName(const QByteArray& name)
+void StillGrabber::setDisplayName(const QByteArray& name)
 {
-    if (GrabThread* t = grabThread()) {
-        GrabWorker* worker = t->worker();
-        onWorker([worker, name] { worker->setDisplayName(name); });
-    }
+    displayName_ = name;
+    if (thread_)
+        thread_->post([worker = thread_->worker(), name] { worker->setDisplayName(name); });
 }
 
-} // namespace StillGrabber
 } // namespace Platform

@@ -8,11 +8,18 @@
 namespace Platform {
 
 namespace {
+// Above this a block is its own mapping, returned on free: every image, canvas cache and PNG
+// buffer of a capture. Images made on the grab thread and freed on another would otherwise sit in
+// that thread's arena.
+constexpr int kMapThreshold = 1024 * 1024;
+// The main thread, the grab thread and the workers share these instead of one arena each.
 constexpr int kArenas = 2;
 } // namespace
 
 void HeapTrim::configureAllocator()
 {
+    // Setting the threshold also turns its adaptive growth off.
+    ::mallopt(M_MMAP_THRESHOLD, kMapThreshold);
     ::mallopt(M_ARENA_MAX, kArenas);
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "recording/ScreenGeometry.h"
+#include "geometry/ScreenGeometry.h"
 #include "screens/Screens.h"
 
 namespace Platform::Screens {

@@ -1,5 +1,7 @@
 #include "screens/Screens.h"
 
+#include "x11/Compositor.h"
+
 #include <QCursor>
 #include <QGuiApplication>
 #include <QScreen>
@@ -82,6 +84,11 @@ const ScreenInfo* screenContaining(const std::vector<ScreenInfo>& screens, Point
         if (s.frame.contains(pt))
             return &s;
     return nullptr;
+}
+
+bool blendsWindows()
+{
+    return X11::compositorRunning();
 }
 
 } // namespace Platform::Screens

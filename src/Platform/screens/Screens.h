@@ -42,6 +42,8 @@ QRectF primaryQtGeometry();
 
 // The pointer in global space.
 QuilmoCore::Point pointerLocation();
+// Whether a translucent window shows what lies beneath it (a compositing manager runs).
+bool blendsWindows();
 // The first screen whose frame holds the point (half-open), or absent.
 const ScreenInfo* screenContaining(const std::vector<ScreenInfo>& screens, QuilmoCore::Point p);
 

@@ -51,4 +51,41 @@ void floatOnAllDesktops(QWidget* window)
     xcb_flush(c);
 }
 
+Placement placementOf(QWidget* window)
+{
+    Placement placement;
+    xcb_connection_t* c = X11::qtConnection();
+    if (!c || !window || !window->internalWinId())
+        return placement;
+    const auto id = static_cast<xcb_window_t>(window->internalWinId());
+    const auto stateCookie = xcb_get_property(c, 0, id, X11::atom(c, "_NET_WM_STATE"), XCB_ATOM_ATOM, 0, 64);
+    const auto desktopCookie = xcb_get_property(c, 0, id, X11::atom(c, "_NET_WM_DESKTOP"), XCB_ATOM_CARDINAL, 0, 1);
+    X11::Reply<xcb_get_property_reply_t> state(xcb_get_property_reply(c, stateCookie, nullptr));
+    if (state && state->format == 32 && state->type == XCB_ATOM_ATOM) {
+        const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(state.get()));
+        placement.states.assign(atoms, atoms + xcb_get_property_value_length(state.get()) / 4);
+    }
+    X11::Reply<xcb_get_property_reply_t> desktop(xcb_get_property_reply(c, desktopCookie, nullptr));
+    if (desktop && desktop->format == 32 && desktop->type == XCB_ATOM_CARDINAL &&
+        xcb_get_property_value_length(desktop.get()) >= 4)
+        placement.desktop = *static_cast<const std::uint32_t*>(xcb_get_property_value(desktop.get()));
+    return placement;
+}
+
+void restorePlacement(QWidget* window, const Placement& placement)
+{
+    xcb_connection_t* c = X11::qtConnection();
+    if (!c || !window || !window->internalWinId())
+        return;
+    const auto id = static_cast<xcb_window_t>(window->internalWinId());
+    // Qt merges its own states into the property when it maps the window, keeping these.
+    if (!placement.states.empty())
+        xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, X11::atom(c, "_NET_WM_STATE"), XCB_ATOM_ATOM, 32,
+                            static_cast<std::uint32_t>(placement.states.size()), placement.states.data());
+    if (placement.desktop)
+        xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, X11::atom(c, "_NET_WM_DESKTOP"), XCB_ATOM_CARDINAL, 32, 1,
+                            &*placement.desktop);
+    xcb_flush(c);
+}
+
 } // namespace Platform::WindowHints

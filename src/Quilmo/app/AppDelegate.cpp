@@ -4,12 +4,13 @@
 #include "app/LaunchImages.h"
 #include "app/OpenImageDialog.h"
 #include "bus/CommandBus.h"
+#include "capture/DesktopCaptureServices.h"
 #include "capture/Permission.h"
 #include "clipboard/ClipboardImage.h"
 #include "codes/QRCodeReader.h"
-#include "common/Foco.h"
 #include "common/Texts.h"
 #include "editor/EditorWindowController.h"
+#include "grab/CaptureBackends.h"
 #include "hotkeys/AtalhoGlobal.h"
 #include "image/ImageDecoder.h"
 #include "instance/UmSoAberto.h"
@@ -21,6 +22,7 @@
 #include "move/MoverParaAplicativos.h"
 #include "ocr/OCRController.h"
 #include "pins/PinnedImages.h"
+#include "loader/HeapTrim.h"
 #include "recording/DesktopRecording.h"
 #include "recording/RecordingController.h"
 #include "screens/Screens.h"
@@ -36,33 +38,53 @@
 
 namespace Quilmo {
 
-using QuilmoCore::Foco;
 using QuilmoCore::tx;
 using QuilmoCore::txInt;
 
 namespace {
 constexpr const char* kWelcomeSeenKey = "boasVindasVista";
 
-// Posts Foco.devolver after any top-level window closes, as the platform's will-close
-// notification would.
+// Hands focus back after any top-level window closes.
 class WindowCloseObserver : public QObject {
 public:
-    using QObject::QObject;
+    WindowCloseObserver(QuilmoCore::Foco& focus, QObject* parent) : QObject(parent), focus_(focus) {}
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         if (event->type() == QEvent::Close && watched->isWidgetType() && static_cast<QWidget*>(watched)->isWindow())
-            QTimer::singleShot(0, qApp, [] { Foco::devolverSePresente(); });
+            QTimer::singleShot(0, this, [this] { focus_.devolver(); });
         return false;
     }
+
+private:
+    QuilmoCore::Foco& focus_;
 };
 } // namespace
 
 AppDelegate::AppDelegate(Services services, QObject* parent)
-    : QObject(parent), services_(std::move(services)), ocr_(new OCRController(this)), qr_(new QRCodeReader(this)),
-      pins_(new PinnedImages(this))
+    : QObject(parent), services_(std::move(services)), ocr_(new OCRController(this))
 {
+    if (!services_.captureBackend) {
+        Platform::CaptureBackends::Choice choice = Platform::CaptureBackends::make();
+        services_.captureBackend =
+            choice.backend ? std::move(choice.backend) : Platform::CaptureBackends::unavailable(choice.error);
+    }
+    captureServices_ = std::make_unique<DesktopCaptureServices>(focus_);
+    capture_ = std::make_unique<CaptureController>(*services_.captureBackend, *captureServices_);
+    ocr_->setCapture(capture_.get());
+    QRCodeReaderServices codes;
+    codes.select = [capture = capture_.get()](std::optional<QString> hint, auto done) {
+        capture->areaSelector().select(std::move(hint), std::move(done));
+    };
+    codes.grab = [capture = capture_.get()](const Platform::ScreenInfo& screen, const QuilmoCore::Rect& rect,
+                                            Screenshot::Done done) {
+        capture->screenshot().area(screen, rect, std::move(done));
+    };
+    qr_ = new QRCodeReader(std::move(codes), this);
+    FocusServices pinFocus;
+    pinFocus.keepKeyboard = [capture = capture_.get()] { capture->stage().keepKeyboard(); };
+    pins_ = new PinnedImages({}, std::move(pinFocus), this);
     if (!services_.alerts) {
         defaultAlerts_ = std::make_unique<Platform::MessageBoxAlerts>();
         services_.alerts = defaultAlerts_.get();
@@ -75,7 +97,7 @@ AppDelegate::AppDelegate(Services services, QObject* parent)
 
 AppDelegate::~AppDelegate()
 {
-    Foco::devolver = nullptr;
+    focus_.pins = nullptr;
     editors_.clear();
 }
 
@@ -111,14 +133,11 @@ void AppDelegate::finishLaunching(const QStringList& arguments)
     statusItem_->show();
 
     // 7: the recording controller.
-    recording_ = (new DesktopRecording(statusItem_, this))->controller();
+    recording_ = (new DesktopRecording(statusItem_, capture_->areaSelector(), focus_, this))->controller();
 
     // 8: focus return goes through the pins, which know whether a window of ours is up.
+    focus_.pins = pins_;
     QPointer<AppDelegate> weak(this);
-    Foco::devolver = [weak] {
-        if (weak)
-            weak->pins_->returnFocusIfIdle();
-    };
 
     // A restart for the capture permission quits the normal way, asking about unsaved work.
     Permission::setExitPath([weak] { return !weak || weak->confirmExit(); },
@@ -127,7 +146,7 @@ void AppDelegate::finishLaunching(const QStringList& arguments)
                                     weak->requestQuit();
                             });
 
-    Capture::warmUp();
+    capture_->warmUp();
 
     // 9: every window close hands focus back.
     observeWindowClosing();
@@ -157,9 +176,15 @@ void AppDelegate::handleReopen()
         TarvenaKit::BoasVindasDoApp::mostrar();
 }
 
+void AppDelegate::PinsFocus::devolver()
+{
+    if (pins)
+        pins->returnFocusIfIdle();
+}
+
 void AppDelegate::observeWindowClosing()
 {
-    qApp->installEventFilter(new WindowCloseObserver(this));
+    qApp->installEventFilter(new WindowCloseObserver(focus_, this));
 }
 
 void AppDelegate::registerHotkeys()
@@ -202,7 +227,7 @@ void AppDelegate::capture(CaptureMode mode, int delaySeconds)
     static const char* const kModes[] = {"screen", "area", "window"};
     qCDebug(Platform::Log::app, "capture: %s, delay %d s", kModes[static_cast<int>(mode)], delaySeconds);
     QPointer<AppDelegate> weak(this);
-    Capture::run(mode, delaySeconds, [weak](QImage image) {
+    capture_->run(mode, delaySeconds, [weak](QImage image) {
         if (weak)
             weak->openEditor(image);
     });
@@ -297,7 +322,7 @@ void AppDelegate::openImage()
             return;
         }
     }
-    Foco::devolverSePresente();
+    focus_.devolver();
 }
 
 void AppDelegate::fixPermission()
@@ -331,6 +356,9 @@ void AppDelegate::openEditor(const QImage& image)
         it->release()->deleteLater();
         list.erase(it);
     };
+    // An editor holds the capture several times over (image, canvas cache, encodings): hand the
+    // pages back once it is gone, so the tray program returns to its idle size.
+    connect(raw, &QObject::destroyed, this, [] { Platform::HeapTrim::trimNow(); });
     editors_.push_back(std::move(editor));
     raw->showAndActivate();
     activateApplication();

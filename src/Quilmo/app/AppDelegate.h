@@ -1,7 +1,8 @@
 #pragma once
 
 #include "app/CommandTable.h"
-#include "capture/Capture.h"
+#include "capture/CaptureController.h"
+#include "common/Foco.h"
 #include "desktop/Alerts.h"
 
 #include <QAction>
@@ -16,12 +17,17 @@
 #include <memory>
 #include <vector>
 
+namespace Platform {
+class CaptureBackend;
+}
+
 namespace TarvenaKit {
 class AtalhoGlobal;
 }
 
 namespace Quilmo {
 
+class DesktopCaptureServices;
 class EditorWindowController;
 class OCRController;
 class PinnedImages;
@@ -30,9 +36,10 @@ class RecordingController;
 
 // What the controller asks of the desktop, replaceable in tests.
 struct AppServices {
-    Platform::AlertPresenter* alerts = nullptr; // modal alerts; the desktop's message box when null
-    std::function<void()> beep;                 // the system beep; QApplication::beep when empty
-    std::function<void(int)> exit;              // ends the event loop; QCoreApplication::exit when empty
+    Platform::AlertPresenter* alerts = nullptr;               // modal alerts; the desktop's message box when null
+    std::function<void()> beep;                               // the system beep; QApplication::beep when empty
+    std::function<void(int)> exit;                            // ends the event loop; QCoreApplication::exit when empty
+    std::shared_ptr<Platform::CaptureBackend> captureBackend; // the one picked at start-up when null
 };
 
 // The application's spine: starts everything in order, owns the long-lived objects, carries
@@ -84,6 +91,8 @@ public:
     const std::vector<std::unique_ptr<EditorWindowController>>& editors() const { return editors_; }
     RecordingController* recording() const { return recording_; }
     PinnedImages* pins() const { return pins_; }
+    CaptureController& captureController() const { return *capture_; }
+    QuilmoCore::Foco& focus() { return focus_; }
     QMenu* menu() const { return menu_.get(); }
     QSystemTrayIcon* statusItem() const { return statusItem_; }
     bool exitConfirmed() const { return exitConfirmed_; }
@@ -105,7 +114,17 @@ private:
     void activateApplication();
     int runAlert(const Platform::AlertRequest& alert);
 
+    // Hands focus back through the pins, which know whether a window of ours is up.
+    class PinsFocus final : public QuilmoCore::Foco {
+    public:
+        void devolver() override;
+        QPointer<PinnedImages> pins;
+    };
+
     Services services_;
+    PinsFocus focus_;
+    std::unique_ptr<DesktopCaptureServices> captureServices_;
+    std::unique_ptr<CaptureController> capture_;
     QSystemTrayIcon* statusItem_ = nullptr;
     std::unique_ptr<QMenu> menu_;
     std::vector<std::unique_ptr<EditorWindowController>> editors_;

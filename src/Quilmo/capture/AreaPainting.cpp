@@ -1,5 +1,7 @@
 #include "capture/AreaPainting.h"
 
+#include "capture/TabularDigits.h"
+
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QPainter>
@@ -22,10 +24,9 @@ QFont overlayFont(int pixels)
     return font;
 }
 
-const QFont& labelFont()
+QFont labelFont()
 {
-    static const QFont font = overlayFont(12);
-    return font;
+    return overlayFont(12);
 }
 
 void paintBackdrop(QPainter& painter, const QRectF& area, const AreaScene& scene)
@@ -63,7 +64,7 @@ void paintHint(QPainter& painter, const AreaScene& scene)
 QRectF sizeLabelBox(const QRectF& selection, const QString& label)
 {
     const QFontMetricsF metrics(labelFont());
-    return QRectF(selection.right() + 6, selection.bottom() - metrics.height(), metrics.horizontalAdvance(label),
+    return QRectF(selection.right() + 6, selection.bottom() - metrics.height(), TabularDigits::width(metrics, label),
                   metrics.height());
 }
 
@@ -80,18 +81,23 @@ void paintArea(QPainter& painter, const QRectF& dirty, const AreaScene& scene)
         // The screen shows through undimmed inside the selection.
         paintBackdrop(painter, l.intersected(dirty), scene);
 
+        // A thin dark line just outside the white dashes keeps the border visible over white.
+        painter.setBrush(Qt::NoBrush);
+        painter.setPen(QPen(black(0.55), 1));
+        painter.drawRect(l.adjusted(-0.5, -0.5, 0.5, 0.5));
         QPen dashed(Qt::white, 1);
         dashed.setDashPattern({6, 4});
         dashed.setDashOffset(0);
         painter.setPen(dashed);
-        painter.setBrush(Qt::NoBrush);
         painter.drawRect(l.adjusted(0.5, 0.5, -0.5, -0.5));
 
         const QRectF box = sizeLabelBox(l, scene.sizeLabel);
         painter.fillRect(box, black(0.6));
         painter.setFont(labelFont());
         painter.setPen(Qt::white);
-        painter.drawText(box, Qt::AlignLeft | Qt::AlignVCenter, scene.sizeLabel);
+        const QFontMetricsF metrics(painter.font());
+        const qreal baseline = box.top() + (box.height() - metrics.height()) / 2 + metrics.ascent();
+        TabularDigits::draw(painter, QPointF(box.left(), baseline), scene.sizeLabel);
     }
     painter.restore();
 }

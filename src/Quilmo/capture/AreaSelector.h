@@ -1,5 +1,6 @@
 #pragma once
 
+#include "capture/OverlaySession.h"
 #include "geometry/Geometry.h"
 #include "screens/Screens.h"
 
@@ -18,17 +19,15 @@ struct AreaSelection {
     QuilmoCore::Rect rect;
 };
 
-// Process-wide and exclusive: starting a selection ends a running one (and a running window
-// pick), whose caller is answered with nothing. The callback runs once, later, on the main thread.
-namespace AreaSelector {
-void select(std::optional<QString> hint, std::function<void(std::optional<AreaSelection>)> done);
-// Makes the overlay key again after 0.1 s and 0.3 s.
-void manterTeclado();
-bool running();
-// Ends a running selection with no result.
-void cancel();
-// The overlays of the running selection, one per screen in screen order.
-std::vector<AreaOverlay*> overlays();
-} // namespace AreaSelector
+// Dragging out a rectangle on any screen. Exclusive with the other sessions of its stage; the
+// callback runs once, later, on the main thread.
+class AreaSelector final : public OverlaySessionOf<AreaSelection> {
+public:
+    using OverlaySessionOf::OverlaySessionOf;
+
+    void select(std::optional<QString> hint, Done done);
+    // The overlays of the running selection, one per screen in screen order.
+    std::vector<AreaOverlay*> areaOverlays() const;
+};
 
 } // namespace Quilmo

@@ -1,7 +1,5 @@
 #include "capture/CaptureOverlay.h"
 
-#include "capture/OverlayStage.h"
-
 #include <QPainter>
 #include <QScreen>
 #include <QWindow>
@@ -67,8 +65,8 @@ void CaptureOverlay::leave()
 {
     left_ = true;
     releaseKeyboard();
-    if (isVisible())
-        OverlayStage::noteHidden(static_cast<std::uint32_t>(internalWinId()));
+    if (isVisible() && leaveNotice_)
+        leaveNotice_(static_cast<std::uint32_t>(internalWinId()));
     hide();
 }
 

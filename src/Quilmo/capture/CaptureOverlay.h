@@ -5,6 +5,8 @@
 
 #include <QImage>
 #include <QWidget>
+#include <cstdint>
+#include <functional>
 
 namespace Quilmo {
 
@@ -29,6 +31,8 @@ public:
     // Off the screen for good; the overlay is deleted later.
     void leave();
     bool hasLeft() const { return left_; }
+    // Told the window id when a shown overlay leaves, for the grab that follows to wait for.
+    void setLeaveNotice(std::function<void(std::uint32_t)> notice) { leaveNotice_ = std::move(notice); }
 
 protected:
     // Global point (points, y up) of a pointer event.
@@ -43,6 +47,7 @@ private:
     bool translucent_;
     QImage backdrop_;
     bool left_ = false; // once left, an overlay never shows again
+    std::function<void(std::uint32_t)> leaveNotice_;
 };
 
 } // namespace Quilmo

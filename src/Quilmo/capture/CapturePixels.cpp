@@ -1,6 +1,6 @@
 #include "capture/CapturePixels.h"
 
-#include "recording/RecordingSettings.h"
+#include "geometry/ScreenGeometry.h"
 
 #include <cmath>
 #include <limits>
@@ -41,14 +41,8 @@ QRect nativeRect(const Platform::ScreenInfo& screen, const Rect& local)
 
 std::optional<Rect> areaSource(const Platform::ScreenInfo& screen, const Rect& area)
 {
-    // The same computation as an area recording's, so both cut and flip an area alike.
-    QuilmoCore::RecordingOptions options;
-    options.target = QuilmoCore::Target::Area{};
-    const auto settings =
-        QuilmoCore::RecordingSettings::make(options, QuilmoCore::ScreenGeometry{screen.frame, screen.scale}, area);
-    if (!settings || !settings->sourceRect)
-        return std::nullopt;
-    return settings->sourceRect;
+    // The same cut as an area recording's, so both take the same part of a selection.
+    return QuilmoCore::areaOnScreen(QuilmoCore::ScreenGeometry{screen.frame, screen.scale}, area);
 }
 
 const Platform::ScreenInfo* screenForPointer(const std::vector<Platform::ScreenInfo>& screens, Point pointer)

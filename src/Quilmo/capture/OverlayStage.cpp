@@ -1,29 +1,40 @@
 #include "capture/OverlayStage.h"
 
-#include "capture/ShotSource.h"
-#include "grab/StillGrabber.h"
-#include "x11/Compositor.h"
+#include "capture/CaptureServices.h"
+#include "capture/OverlaySession.h"
+#include "grab/CaptureBackend.h"
 
 #include <QDateTime>
-#include <QGuiApplication>
 #include <QTimer>
-#include <memory>
 
-namespace Quilmo::OverlayStage {
+namespace Quilmo {
 
-bool compositing()
+OverlayStage::OverlayStage(Platform::CaptureBackend& backend, CaptureServices& services)
+    : backend_(backend), services_(services)
+{}
+
+bool OverlayStage::compositing() const
 {
-    // The offscreen platform of the tests composes everything.
-    if (QGuiApplication::platformName() != QLatin1String("xcb"))
-        return true;
-    return Platform::X11::compositorRunning();
+    return backend_.compositing();
 }
 
-CaptureOverlay* keyOverlay(const OverlayList& overlays)
+void OverlayStage::claim(OverlaySession* session)
 {
-    const std::vector<Platform::ScreenInfo> screens = Platform::Screens::list();
-    const Platform::ScreenInfo* under =
-        Platform::Screens::screenContaining(screens, Platform::Screens::pointerLocation());
+    if (holder_ && holder_ != session)
+        holder_->cancel();
+    holder_ = session;
+}
+
+void OverlayStage::release(OverlaySession* session)
+{
+    if (holder_ == session)
+        holder_ = nullptr;
+}
+
+CaptureOverlay* OverlayStage::keyOverlay(const OverlayList& overlays) const
+{
+    const std::vector<Platform::ScreenInfo> screens = services_.screens();
+    const Platform::ScreenInfo* under = Platform::Screens::screenContaining(screens, services_.pointer());
     CaptureOverlay* first = nullptr;
     for (const auto& overlay : overlays) {
         if (!overlay)
@@ -36,23 +47,18 @@ CaptureOverlay* keyOverlay(const OverlayList& overlays)
     return first;
 }
 
-void focusKey(const OverlayList& overlays)
+void OverlayStage::showAll(const OverlayList& overlays)
 {
+    for (const auto& overlay : overlays)
+        if (overlay) {
+            overlay->setLeaveNotice([this](std::uint32_t id) { noteHidden(id); });
+            overlay->showOverScreen();
+        }
     if (CaptureOverlay* key = keyOverlay(overlays))
         key->takeKeyboard();
 }
 
-namespace {
-void showAll(const OverlayList& overlays)
-{
-    for (const auto& overlay : overlays)
-        if (overlay)
-            overlay->showOverScreen();
-    focusKey(overlays);
-}
-} // namespace
-
-void present(const OverlayList& overlays)
+void OverlayStage::present(const OverlayList& overlays)
 {
     if (overlays.empty())
         return;
@@ -67,71 +73,58 @@ void present(const OverlayList& overlays)
             continue;
         }
         QPointer<CaptureOverlay> target = overlay;
-        shotSource().grabRoot(overlay->screen().nativeGeometry, {}, [target, overlays, remaining](GrabOutcome outcome) {
-            if (target && outcome.image)
-                target->setBackdrop(*outcome.image);
-            // Shown together, once every still is in; an ended selection has no overlays left.
-            if (--*remaining == 0)
-                showAll(overlays);
-        });
+        backend_.grabArea(overlay->screen().nativeGeometry, {}, &context_,
+                          [this, target, overlays, remaining](Platform::GrabOutcome outcome) {
+                              if (target && outcome.ok())
+                                  target->setBackdrop(std::move(outcome.image));
+                              // Shown together, once every still is in; an ended session has
+                              // no overlays left.
+                              if (--*remaining == 0)
+                                  showAll(overlays);
+                          });
     }
     if (*remaining == 0)
         showAll(overlays);
 }
 
-std::shared_ptr<void> keepWindowContents()
+void OverlayStage::keepKeyboard()
 {
-    // A compositing manager keeps every window's pixels already; redirecting them a second time
-    // would have the server blend translucent overlays onto the manager's picture.
-    if (QGuiApplication::platformName() != QLatin1String("xcb") || compositing())
-        return nullptr;
-    return std::make_shared<Platform::KeptWindowContents>(Platform::StillGrabber::keepWindowContents());
+    for (const int ms : {100, 300})
+        QTimer::singleShot(ms, &context_, [this] {
+            if (!holder_)
+                return;
+            if (CaptureOverlay* key = keyOverlay(holder_->overlays()))
+                key->takeKeyboard();
+        });
 }
 
-void releaseLater(std::shared_ptr<void> kept)
+std::shared_ptr<void> OverlayStage::keepWindowContents()
+{
+    return backend_.keepWindowContents();
+}
+
+void OverlayStage::releaseLater(std::shared_ptr<void> kept)
 {
     if (kept)
-        QTimer::singleShot(0, qApp, [kept = std::move(kept)]() mutable { kept.reset(); });
+        QTimer::singleShot(0, &context_, [kept = std::move(kept)]() mutable { kept.reset(); });
 }
 
-namespace {
-struct Hidden {
-    std::uint32_t window;
-    qint64 at;
-};
-std::vector<Hidden>& hiddenList()
-{
-    static std::vector<Hidden> list;
-    return list;
-}
-} // namespace
-
-void noteHidden(std::uint32_t window)
+void OverlayStage::noteHidden(std::uint32_t window)
 {
     if (window)
-        hiddenList().push_back({window, QDateTime::currentMSecsSinceEpoch()});
+        justHidden_.push_back({window, QDateTime::currentMSecsSinceEpoch()});
 }
 
-std::vector<std::uint32_t> takeJustHidden()
+std::vector<std::uint32_t> OverlayStage::takeJustHidden()
 {
     constexpr qint64 kFreshMs = 2000;
     const qint64 now = QDateTime::currentMSecsSinceEpoch();
     std::vector<std::uint32_t> ids;
-    for (const Hidden& h : hiddenList())
+    for (const Hidden& h : justHidden_)
         if (now - h.at <= kFreshMs)
             ids.push_back(h.window);
-    hiddenList().clear();
+    justHidden_.clear();
     return ids;
 }
 
-void keepKeyboard(std::function<OverlayList()> current)
-{
-    for (const int ms : {100, 300})
-        QTimer::singleShot(ms, qApp, [current] {
-            const OverlayList overlays = current();
-            if (!overlays.empty())
-                focusKey(overlays);
-        });
-}
-
-} // namespace Quilmo::OverlayStage
+} // namespace Quilmo

@@ -17,7 +17,8 @@ OwnWindowsHidden::OwnWindowsHidden()
             continue;
         if (w->inherits("QSystemTrayIconSys"))
             continue;
-        hidden_.push_back({w, w->geometry(), w->isActiveWindow(), static_cast<std::uint32_t>(w->internalWinId())});
+        hidden_.push_back({w, w->geometry(), w->isActiveWindow(), static_cast<std::uint32_t>(w->internalWinId()),
+                           Platform::WindowHints::placementOf(w)});
         w->hide();
     }
 }
@@ -43,6 +44,7 @@ void OwnWindowsHidden::restore()
         if (!e.window)
             continue;
         e.window->setGeometry(e.geometry);
+        Platform::WindowHints::restorePlacement(e.window, e.placement);
         e.window->show();
         if (e.active)
             active = e.window;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "x11/WindowHints.h"
+
 #include <QPointer>
 #include <QRect>
 #include <QWidget>
@@ -28,6 +30,7 @@ private:
         QRect geometry;
         bool active = false;
         std::uint32_t id = 0;
+        Platform::WindowHints::Placement placement; // sticky, out of the taskbar, its desktop
     };
     std::vector<Entry> hidden_;
 };

@@ -10,7 +10,8 @@
 
 namespace Quilmo {
 
-PickerOverlay::PickerOverlay(const Platform::ScreenInfo& screen, bool translucent) : CaptureOverlay(screen, translucent)
+PickerOverlay::PickerOverlay(const Platform::ScreenInfo& screen, bool translucent, WindowPicker& picker)
+    : CaptureOverlay(screen, translucent), picker_(picker)
 {
     setMouseTracking(true);
     setCursor(Qt::PointingHandCursor);
@@ -26,7 +27,7 @@ void PickerOverlay::paintEvent(QPaintEvent* event)
     } else {
         paintBackdrop(painter, event->rect());
     }
-    const auto h = WindowPicker::highlighted();
+    const auto h = picker_.highlighted();
     if (!h)
         return;
     const QRectF l = localRect(h->rect);
@@ -44,21 +45,21 @@ void PickerOverlay::paintEvent(QPaintEvent* event)
 
 void PickerOverlay::mouseMoveEvent(QMouseEvent* event)
 {
-    WindowPicker::update(globalPoint(event->globalPosition()));
+    picker_.update(globalPoint(event->globalPosition()));
 }
 
 void PickerOverlay::mousePressEvent(QMouseEvent* event)
 {
     if (event->button() != Qt::LeftButton)
         return;
-    WindowPicker::update(globalPoint(event->globalPosition()));
-    WindowPicker::finishWithHighlight();
+    picker_.update(globalPoint(event->globalPosition()));
+    picker_.finishWithHighlight();
 }
 
 void PickerOverlay::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Escape) {
-        WindowPicker::cancel();
+        picker_.cancel();
         return;
     }
     CaptureOverlay::keyPressEvent(event);

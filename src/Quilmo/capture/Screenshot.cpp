@@ -1,15 +1,17 @@
 #include "capture/Screenshot.h"
 
 #include "capture/CapturePixels.h"
+#include "capture/CaptureServices.h"
 #include "capture/OverlayStage.h"
 #include "capture/OwnWindowsHidden.h"
-#include "capture/ShotSource.h"
 #include "common/Texts.h"
+#include "grab/CaptureBackend.h"
+#include "log/Log.h"
 
 #include <QTimer>
 #include <memory>
 
-namespace Quilmo::Screenshot {
+namespace Quilmo {
 
 using QuilmoCore::RecorderError;
 using QuilmoCore::tx;
@@ -19,60 +21,77 @@ namespace {
 // Windows that were just unmapped leave their pixels behind until the windows beneath repaint.
 constexpr int kRepaintMilliseconds = 60;
 
-void fail(const Done& done, const QString& reason)
+ShotResult resultOf(Platform::GrabOutcome outcome, const QString& goneReason)
 {
-    QTimer::singleShot(0, [done, reason] { done({std::nullopt, RecorderError::failed(reason)}); });
-}
-
-ShotResult resultOf(GrabOutcome outcome, const QString& goneReason)
-{
-    if (outcome.image && !outcome.image->isNull())
+    if (outcome.ok())
         return {std::move(outcome.image), std::nullopt};
-    if (outcome.windowGone)
-        return {std::nullopt, RecorderError::failed(goneReason)};
-    const QString reason = outcome.error.isEmpty() ? tx("a imagem não veio") : outcome.error;
-    return {std::nullopt, RecorderError::failed(reason)};
+    qCWarning(Platform::Log::capture) << "grab failed:" << outcome.detail;
+    switch (outcome.failure.value_or(Platform::GrabFailure::Refused)) {
+    case Platform::GrabFailure::WindowGone:
+        return {std::nullopt, RecorderError::failed(goneReason.isEmpty() ? tx("a imagem não veio") : goneReason)};
+    case Platform::GrabFailure::NoDisplay:
+        return {std::nullopt, RecorderError::failed(tx("não há tela para capturar"))};
+    case Platform::GrabFailure::NothingToGrab:
+    case Platform::GrabFailure::Refused:
+        break;
+    }
+    return {std::nullopt, RecorderError::failed(tx("o servidor gráfico recusou a captura"))};
 }
 
-// Our own windows stay out of display and area images: they are taken off the screen for the
-// grab and come back as soon as the pixels are in.
-void grabRootWithoutOwnWindows(const QRect& native, Done done)
+const Platform::ScreenInfo* screenWithId(const std::vector<Platform::ScreenInfo>& screens, std::uint32_t id)
 {
-    auto hidden = std::make_shared<OwnWindowsHidden>();
-    std::vector<std::uint32_t> gone = OverlayStage::takeJustHidden();
-    const std::vector<std::uint32_t> own = hidden->ids();
-    gone.insert(gone.end(), own.begin(), own.end());
-    const int wait = hidden->hidAny() ? kRepaintMilliseconds : 0;
-    QTimer::singleShot(wait, [native, hidden, gone = std::move(gone), done = std::move(done)]() mutable {
-        shotSource().grabRoot(native, std::move(gone), [hidden, done](GrabOutcome outcome) {
-            hidden->restore();
-            done(resultOf(std::move(outcome), QString()));
-        });
-    });
+    for (const auto& s : screens)
+        if (s.displayId == id)
+            return &s;
+    return nullptr;
 }
 
 } // namespace
 
-void display(std::uint32_t displayId, Done done)
+Screenshot::Screenshot(OverlayStage& stage) : stage_(stage) {}
+
+void Screenshot::fail(Done done, const QString& reason)
 {
-    const std::vector<Platform::ScreenInfo> screens = Platform::Screens::list();
-    if (screens.empty()) {
-        fail(done, tx("nenhuma tela encontrada"));
-        return;
-    }
-    const Platform::ScreenInfo* screen = &screens.front();
-    for (const auto& s : screens)
-        if (s.displayId == displayId) {
-            screen = &s;
-            break;
-        }
-    const QuilmoCore::Rect whole(0, 0, screen->frame.width(), screen->frame.height());
-    grabRootWithoutOwnWindows(CapturePixels::nativeRect(*screen, whole), std::move(done));
+    QTimer::singleShot(0, &context_, [done = std::move(done), reason] {
+        done({std::nullopt, RecorderError::failed(reason)});
+    });
 }
 
-void window(std::uint32_t windowId, Done done)
+// Our own windows stay out of display and area images: they are taken off the screen for the
+// grab and come back as soon as the pixels are in.
+void Screenshot::grabWithoutOwnWindows(const QRect& native, Done done)
 {
-    shotSource().grabWindow(windowId, [done = std::move(done)](GrabOutcome outcome) {
+    auto hidden = std::make_shared<OwnWindowsHidden>();
+    std::vector<std::uint32_t> gone = stage_.takeJustHidden();
+    const std::vector<std::uint32_t> own = hidden->ids();
+    gone.insert(gone.end(), own.begin(), own.end());
+    const int wait = hidden->hidAny() ? kRepaintMilliseconds : 0;
+    QTimer::singleShot(wait, &context_,
+                       [this, native, hidden, gone = std::move(gone), done = std::move(done)]() mutable {
+                           stage_.backend().grabArea(native, std::move(gone), &context_,
+                                                     [hidden, done](Platform::GrabOutcome outcome) {
+                                                         hidden->restore();
+                                                         done(resultOf(std::move(outcome), QString()));
+                                                     });
+                       });
+}
+
+void Screenshot::display(std::uint32_t displayId, Done done)
+{
+    const std::vector<Platform::ScreenInfo> screens = stage_.services().screens();
+    if (screens.empty()) {
+        fail(std::move(done), tx("nenhuma tela encontrada"));
+        return;
+    }
+    const Platform::ScreenInfo* found = screenWithId(screens, displayId);
+    const Platform::ScreenInfo& screen = found ? *found : screens.front();
+    const QuilmoCore::Rect whole(0, 0, screen.frame.width(), screen.frame.height());
+    grabWithoutOwnWindows(CapturePixels::nativeRect(screen, whole), std::move(done));
+}
+
+void Screenshot::window(std::uint32_t windowId, Done done)
+{
+    stage_.backend().grabWindow(windowId, &context_, [done = std::move(done)](Platform::GrabOutcome outcome) {
         ShotResult result = resultOf(std::move(outcome), tx("a janela foi fechada"));
         // Never under two pixels a side, as for every still.
         if (result.image && (result.image->width() < 2 || result.image->height() < 2))
@@ -82,26 +101,21 @@ void window(std::uint32_t windowId, Done done)
     });
 }
 
-void area(const Platform::ScreenInfo& screen, const QuilmoCore::Rect& rect, Done done)
+void Screenshot::area(const Platform::ScreenInfo& screen, const QuilmoCore::Rect& rect, Done done)
 {
     const std::optional<QuilmoCore::Rect> source = CapturePixels::areaSource(screen, rect);
     if (!source) {
-        QTimer::singleShot(0, [done = std::move(done)] { done({std::nullopt, std::nullopt}); });
+        QTimer::singleShot(0, &context_, [done = std::move(done)] { done({std::nullopt, std::nullopt}); });
         return;
     }
     // The screen as it is now: it may have been unplugged or moved since the drag.
-    const std::vector<Platform::ScreenInfo> screens = Platform::Screens::list();
-    const Platform::ScreenInfo* current = nullptr;
-    for (const auto& s : screens)
-        if (s.displayId == screen.displayId) {
-            current = &s;
-            break;
-        }
+    const std::vector<Platform::ScreenInfo> screens = stage_.services().screens();
+    const Platform::ScreenInfo* current = screenWithId(screens, screen.displayId);
     if (!current) {
-        fail(done, tx("a tela da área não foi encontrada"));
+        fail(std::move(done), tx("a tela da área não foi encontrada"));
         return;
     }
-    grabRootWithoutOwnWindows(CapturePixels::nativeRect(*current, *source), std::move(done));
+    grabWithoutOwnWindows(CapturePixels::nativeRect(*current, *source), std::move(done));
 }
 
-} // namespace Quilmo::Screenshot
+} // namespace Quilmo

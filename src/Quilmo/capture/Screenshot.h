@@ -5,11 +5,18 @@
 #include "screens/Screens.h"
 
 #include <QImage>
+#include <QObject>
 #include <cstdint>
 #include <functional>
 #include <optional>
 
+namespace Platform {
+class CaptureBackend;
+}
+
 namespace Quilmo {
+
+class OverlayStage;
 
 // One still image of a display, a window or an area. Grabs run off the main thread; the answer
 // comes back on the main thread: an image, nothing (an unusable area), or an error.
@@ -18,11 +25,23 @@ struct ShotResult {
     std::optional<QuilmoCore::RecorderError> error;
 };
 
-namespace Screenshot {
-using Done = std::function<void(ShotResult)>;
-void display(std::uint32_t displayId, Done done);
-void window(std::uint32_t windowId, Done done);
-void area(const Platform::ScreenInfo& screen, const QuilmoCore::Rect& rect, Done done);
-} // namespace Screenshot
+class Screenshot {
+public:
+    using Done = std::function<void(ShotResult)>;
+    explicit Screenshot(OverlayStage& stage);
+    Screenshot(const Screenshot&) = delete;
+    Screenshot& operator=(const Screenshot&) = delete;
+
+    void display(std::uint32_t displayId, Done done);
+    void window(std::uint32_t windowId, Done done);
+    void area(const Platform::ScreenInfo& screen, const QuilmoCore::Rect& rect, Done done);
+
+private:
+    void grabWithoutOwnWindows(const QRect& native, Done done);
+    void fail(Done done, const QString& reason);
+
+    OverlayStage& stage_;
+    QObject context_; // answers and timers end with the object
+};
 
 } // namespace Quilmo

@@ -20,14 +20,6 @@ QRCodeReaderServices withDefaults(QRCodeReaderServices s)
 {
     if (!s.ensurePermission)
         s.ensurePermission = [] { return Permission::ensure(); };
-    if (!s.select)
-        s.select = [](std::optional<QString> hint, std::function<void(std::optional<AreaSelection>)> done) {
-            AreaSelector::select(std::move(hint), std::move(done));
-        };
-    if (!s.grab)
-        s.grab = [](const Platform::ScreenInfo& screen, const QuilmoCore::Rect& rect, Screenshot::Done done) {
-            Screenshot::area(screen, rect, std::move(done));
-        };
     if (!s.detector)
         s.detector = Platform::Engines::codeDetector();
     if (!s.copyText)
@@ -58,6 +50,9 @@ void QRCodeReader::readFromScreen()
     if (!services_.ensurePermission())
         return;
     QPointer<QRCodeReader> weak(this);
+    // The capture controller's selector and grabber are handed in by the application.
+    if (!services_.select || !services_.grab)
+        return;
     services_.select(QuilmoCore::tx("Selecione o QR code."), [weak](std::optional<AreaSelection> selection) {
         if (weak && selection)
             weak->capture(*selection);

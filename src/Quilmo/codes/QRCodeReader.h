@@ -18,6 +18,7 @@ class QRPanel;
 // What the reader asks of the desktop, replaceable in tests.
 struct QRCodeReaderServices {
     std::function<bool()> ensurePermission; // Permission::ensure
+    // The capture controller's area selector and grabber; reading from the screen needs both.
     std::function<void(std::optional<QString>, std::function<void(std::optional<AreaSelection>)>)> select;
     std::function<void(const Platform::ScreenInfo&, const QuilmoCore::Rect&, Screenshot::Done)> grab;
     std::shared_ptr<const QuilmoCore::CodeDetector> detector; // used on worker threads

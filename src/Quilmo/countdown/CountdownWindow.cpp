@@ -1,7 +1,7 @@
 #include "countdown/CountdownWindow.h"
 
+#include "capture/TabularDigits.h"
 #include "desktop/ClickThrough.h"
-#include "x11/Compositor.h"
 
 #include <QApplication>
 #include <QFont>
@@ -49,7 +49,7 @@ CountdownWindow::CountdownWindow(qint64 seconds, const Platform::ScreenInfo& scr
     setFocusPolicy(Qt::NoFocus);
 
     const QRect where = geometryOn(screen);
-    const bool blended = Platform::X11::compositorRunning();
+    const bool blended = Platform::Screens::blendsWindows();
     if (screen.qscreen) {
         setScreen(screen.qscreen);
         if (!blended) {
@@ -122,7 +122,12 @@ void CountdownWindow::paintEvent(QPaintEvent*)
     font.setStyleHint(QFont::SansSerif);
     p.setFont(font);
     p.setPen(Qt::white);
-    p.drawText(rect(), Qt::AlignCenter, text());
+    // Digits of one width: "10" to "9" to "1" stays centred without jumping.
+    const QFontMetricsF metrics(font);
+    const QString shown = text();
+    const qreal width = TabularDigits::width(metrics, shown);
+    const qreal baseline = (height() - metrics.height()) / 2 + metrics.ascent();
+    TabularDigits::draw(p, QPointF((this->width() - width) / 2, baseline), shown);
 }
 
 } // namespace Quilmo

@@ -1,6 +1,7 @@
 #include "ocr/OCRController.h"
 
 #include "capture/AreaSelector.h"
+#include "capture/CaptureController.h"
 #include "capture/Permission.h"
 #include "capture/Screenshot.h"
 #include "common/Texts.h"
@@ -112,24 +113,25 @@ void OCRController::readFile(const QString& path, std::function<void(const ReadT
 
 void OCRController::extractFromScreen()
 {
-    if (!Permission::ensure())
+    if (!capture_ || !Permission::ensure())
         return;
     QPointer<OCRController> self(this);
-    AreaSelector::select(tx("Selecione uma área com texto."), [self](std::optional<AreaSelection> selection) {
-        if (!self || !selection)
-            return;
-        Screenshot::area(selection->screen, selection->rect, [self](ShotResult shot) {
-            if (!self)
+    capture_->areaSelector().select(
+        tx("Selecione uma área com texto."), [self](std::optional<AreaSelection> selection) {
+            if (!self || !self->capture_ || !selection)
                 return;
-            if (shot.error) {
-                qCWarning(Platform::Log::ocr) << "area capture failed:" << shot.error->message();
-                self->beginRequest();
-                self->showPanel()->show(OCRPanelState::failed());
-            } else if (shot.image) {
-                self->extract(*shot.image);
-            }
+            self->capture_->screenshot().area(selection->screen, selection->rect, [self](ShotResult shot) {
+                if (!self)
+                    return;
+                if (shot.error) {
+                    qCWarning(Platform::Log::ocr) << "area capture failed:" << shot.error->message();
+                    self->beginRequest();
+                    self->showPanel()->show(OCRPanelState::failed());
+                } else if (shot.image) {
+                    self->extract(*shot.image);
+                }
+            });
         });
-    });
 }
 
 void OCRController::extract(const QImage& image)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "capture/CaptureController.h"
 #include "ocr/OCRPanel.h"
 #include "ocr/OCRSession.h"
 #include "ocr/ReadTextCommand.h"
@@ -29,6 +30,8 @@ public:
 
     // A throw-away recognition in the background; returns at once.
     void warmUp();
+    // Selects and grabs through `capture` (the application's); without one there is nothing to read.
+    void setCapture(CaptureController* capture) { capture_ = capture; }
     void extractFromScreen();
     void extract(const QImage& image);
     // Reads an image file's text for the command line with the loaded engine, on a worker
@@ -54,6 +57,7 @@ private:
 
     std::shared_ptr<QuilmoCore::RecognitionEngine> engine_;
     QPointer<OCRPanel> panel_;
+    QPointer<CaptureController> capture_;
     std::shared_ptr<QuilmoCore::TextRecognizer> recognizer_;
     QuilmoCore::OCRSession session_;
     QThreadPool* workers_;

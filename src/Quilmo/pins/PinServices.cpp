@@ -65,10 +65,7 @@ FocusServices withDefaults(FocusServices s)
     if (!s.activate)
         s.activate = [](std::uint32_t w) { Platform::ActiveWindow::activate(w); };
     if (!s.keepKeyboard)
-        s.keepKeyboard = [] {
-            AreaSelector::manterTeclado();
-            WindowPicker::manterTeclado();
-        };
+        s.keepKeyboard = [] {}; // no selection to give the keyboard back to
     return s;
 }
 

@@ -14,7 +14,7 @@
 #include "recorder/WindowFacts.h"
 #include "recording/CaptureFilter.h"
 #include "recording/RecordingTarget.h"
-#include "recording/ScreenGeometry.h"
+#include "geometry/ScreenGeometry.h"
 #include "screens/Screens.h"
 #include "windows/WindowList.h"
 

@@ -237,15 +237,19 @@ private:
 
 class AreaOnScreen final : public AreaPicker {
 public:
+    explicit AreaOnScreen(AreaSelector& selector) : selector_(selector) {}
     void select(std::function<void(std::optional<Area>)> done) override
     {
-        AreaSelector::select(std::nullopt, [done](std::optional<AreaSelection> selection) {
+        selector_.select(std::nullopt, [done](std::optional<AreaSelection> selection) {
             if (!selection)
                 done(std::nullopt);
             else
                 done(Area{selection->screen, selection->rect});
         });
     }
+
+private:
+    AreaSelector& selector_;
 };
 
 class CountdownOnScreen final : public CountdownRunner {
@@ -259,8 +263,9 @@ public:
 } // namespace
 
 struct DesktopRecording::Parts {
-    explicit Parts(QSystemTrayIcon* tray, QObject* context)
-        : engine(RecordingEngine::make()), tray(tray), microphone(context), panels(engine ? engine->sources() : nullptr)
+    Parts(QSystemTrayIcon* tray, AreaSelector& selector, QObject* context)
+        : engine(RecordingEngine::make()), tray(tray), microphone(context), areas(selector),
+          panels(engine ? engine->sources() : nullptr)
     {}
     std::unique_ptr<RecordingEngine> engine;
     TrayForm tray;
@@ -274,8 +279,9 @@ struct DesktopRecording::Parts {
     PanelsOnScreen panels;
 };
 
-DesktopRecording::DesktopRecording(QSystemTrayIcon* statusItem, QObject* parent)
-    : QObject(parent), parts_(std::make_unique<Parts>(statusItem, this))
+DesktopRecording::DesktopRecording(QSystemTrayIcon* statusItem, AreaSelector& areas, QuilmoCore::Foco& focus,
+                                   QObject* parent)
+    : QObject(parent), parts_(std::make_unique<Parts>(statusItem, areas, this))
 {
     RecordingServices s;
     s.screenPermission = [] { return Permission::ensure(); };
@@ -288,7 +294,7 @@ DesktopRecording::DesktopRecording(QSystemTrayIcon* statusItem, QObject* parent)
         Platform::RecordingOptionsStore::save(Platform::Preferences::standard(), o);
     };
     s.now = [] { return QDateTime::currentDateTime(); };
-    s.focusBack = [] { QuilmoCore::Foco::devolverSePresente(); };
+    s.focusBack = [&focus] { focus.devolver(); };
     if (parts_->engine) {
         s.sources = parts_->engine->sources();
         s.recorders = parts_->engine->recorders();

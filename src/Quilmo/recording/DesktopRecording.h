@@ -7,8 +7,13 @@
 
 class QSystemTrayIcon;
 
+namespace QuilmoCore {
+class Foco;
+}
+
 namespace Quilmo {
 
+class AreaSelector;
 class RecordingController;
 
 // The recording controller wired to this desktop: panels, dialogs, the tray icon, the stop
@@ -17,7 +22,9 @@ class RecordingController;
 class DesktopRecording : public QObject {
     Q_OBJECT
 public:
-    DesktopRecording(QSystemTrayIcon* statusItem, QObject* parent = nullptr);
+    // The area selector and the focus service belong to the application and outlive this.
+    DesktopRecording(QSystemTrayIcon* statusItem, AreaSelector& areas, QuilmoCore::Foco& focus,
+                     QObject* parent = nullptr);
     ~DesktopRecording() override;
 
     RecordingController* controller() const { return controller_; }

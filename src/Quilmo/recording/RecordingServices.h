@@ -5,7 +5,7 @@
 #include "recording/RecordingOptions.h"
 #include "recording/RecordingSettings.h"
 #include "recording/RecordingTarget.h"
-#include "recording/ScreenGeometry.h"
+#include "geometry/ScreenGeometry.h"
 #include "screens/Screens.h"
 
 #include <QDateTime>

@@ -1,19 +1,20 @@
 #pragma once
 
-#include <functional>
-
 namespace QuilmoCore {
 
-// The process-wide focus-return hook. The controller sets it at launch; a transient
-// interaction calls it when it ends, only when it is set.
-struct Foco {
-    static inline std::function<void()> devolver;
+// Hands the keyboard focus back where it was before a transient interaction (an overlay, a
+// panel, a failed capture's alert). The application gives the one it means; what ends an
+// interaction is handed it and calls `devolver`.
+class Foco {
+public:
+    virtual ~Foco() = default;
+    virtual void devolver() = 0;
+};
 
-    static void devolverSePresente()
-    {
-        if (devolver)
-            devolver();
-    }
+// For code that runs with no one to hand the focus back to.
+class FocoNenhum final : public Foco {
+public:
+    void devolver() override {}
 };
 
 } // namespace QuilmoCore

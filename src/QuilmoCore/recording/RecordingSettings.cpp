@@ -23,12 +23,10 @@ std::optional<Extent> extentFor(const RecordingTarget& target, const ScreenGeome
 
     if (!area)
         return std::nullopt;
-    const Rect inside = area->standardized().intersected(screen.frame.standardized());
-    if (inside.isNull())
+    const std::optional<Rect> local = areaOnScreen(screen, *area);
+    if (!local)
         return std::nullopt;
-    if (inside.width() < RecordingSettings::minimumAreaSide || inside.height() < RecordingSettings::minimumAreaSide)
-        return std::nullopt;
-    return Extent{{inside.width(), inside.height()}, screen.toDisplayLocal(inside)};
+    return Extent{local->size, local};
 }
 
 } // namespace

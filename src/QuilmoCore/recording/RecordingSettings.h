@@ -1,8 +1,8 @@
 #pragma once
 
 #include "geometry/Geometry.h"
+#include "geometry/ScreenGeometry.h"
 #include "recording/RecordingOptions.h"
-#include "recording/ScreenGeometry.h"
 
 #include <QString>
 #include <optional>
@@ -20,7 +20,7 @@ struct RecordingSettings {
     bool showMouseClicks = false;
     qint64 framesPerSecond = 60;
 
-    static constexpr double minimumAreaSide = 16; // points
+    static constexpr double minimumAreaSide = QuilmoCore::minimumAreaSide; // points
 
     friend bool operator==(const RecordingSettings&, const RecordingSettings&) = default;
 

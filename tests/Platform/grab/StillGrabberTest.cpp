@@ -31,12 +31,12 @@ protected:
         xcb_change_window_attributes(c, X11::rootWindow(c), XCB_CW_BACK_PIXEL, values);
         xcb_clear_area(c, 0, X11::rootWindow(c), 0, 0, 0, 0);
         X11::Reply<xcb_get_input_focus_reply_t>(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
-        StillGrabber::setDisplayName(server_.display());
+        grabber_ = std::make_unique<StillGrabber>(server_.display());
     }
-    void TearDown() override { StillGrabber::setDisplayName({}); }
 
     PrivateXServer server_{QSize(320, 200)};
     std::unique_ptr<xcb_connection_t, Disconnect> conn_;
+    std::unique_ptr<StillGrabber> grabber_;
 };
 
 TEST_F(StillGrabberOnPrivateServer, AnswersOnTheMainThread)
@@ -44,7 +44,7 @@ TEST_F(StillGrabberOnPrivateServer, AnswersOnTheMainThread)
     QObject receiver;
     std::optional<GrabOutcome> answer;
     QThread* answeredOn = nullptr;
-    StillGrabber::grabRoot(QRect(10, 10, 50, 40), &receiver, [&](GrabOutcome o) {
+    grabber_->grabRoot(QRect(10, 10, 50, 40), &receiver, [&](GrabOutcome o) {
         answer = std::move(o);
         answeredOn = QThread::currentThread();
     });
@@ -56,7 +56,7 @@ TEST_F(StillGrabberOnPrivateServer, AnswersOnTheMainThread)
     EXPECT_EQ(answer->image.pixel(0, 39), qRgb(0x12, 0x34, 0x56));
 
     std::optional<GrabOutcome> gone;
-    StillGrabber::grabWindow(0x7fffff, &receiver, [&](GrabOutcome o) { gone = std::move(o); });
+    grabber_->grabWindow(0x7fffff, &receiver, [&](GrabOutcome o) { gone = std::move(o); });
     ASSERT_TRUE(QTest::qWaitFor([&] { return gone.has_value(); }, 5000));
     EXPECT_EQ(gone->failure, GrabFailure::WindowGone);
 }
@@ -65,15 +65,15 @@ TEST_F(StillGrabberOnPrivateServer, DropsCancelledAnswersAndThoseOfDestroyedRece
 {
     QObject receiver;
     int unwanted = 0;
-    GrabTicket cancelled = StillGrabber::grabRoot(QRect(0, 0, 320, 200), &receiver, [&](GrabOutcome) { ++unwanted; });
+    GrabTicket cancelled = grabber_->grabRoot(QRect(0, 0, 320, 200), &receiver, [&](GrabOutcome) { ++unwanted; });
     cancelled.cancel();
     {
         QObject shortLived;
-        StillGrabber::grabRoot(QRect(0, 0, 320, 200), &shortLived, [&](GrabOutcome) { ++unwanted; });
+        grabber_->grabRoot(QRect(0, 0, 320, 200), &shortLived, [&](GrabOutcome) { ++unwanted; });
     }
     // The worker answers in order: once the last answer is in, the earlier two were dropped.
     bool last = false;
-    StillGrabber::grabRoot(QRect(0, 0, 1, 1), &receiver, [&](GrabOutcome) { last = true; });
+    grabber_->grabRoot(QRect(0, 0, 1, 1), &receiver, [&](GrabOutcome) { last = true; });
     ASSERT_TRUE(QTest::qWaitFor([&] { return last; }, 5000));
     QTest::qWait(20);
     EXPECT_EQ(unwanted, 0);
@@ -84,15 +84,15 @@ TEST_F(StillGrabberOnPrivateServer, KeptContentsAreReleasedWithTheHandle)
     QObject receiver;
     bool done = false;
     {
-        KeptWindowContents kept = StillGrabber::keepWindowContents();
+        KeptWindowContents kept = grabber_->keepWindowContents();
         KeptWindowContents moved = std::move(kept);
-        StillGrabber::grabRoot(QRect(0, 0, 8, 8), &receiver, [&](GrabOutcome o) { done = o.ok(); });
+        grabber_->grabRoot(QRect(0, 0, 8, 8), &receiver, [&](GrabOutcome o) { done = o.ok(); });
         ASSERT_TRUE(QTest::qWaitFor([&] { return done; }, 5000));
     }
     // Released: the server no longer redirects the root's children for us.
     xcb_connection_t* c = conn_.get();
     bool finished = false;
-    StillGrabber::grabRoot(QRect(0, 0, 1, 1), &receiver, [&](GrabOutcome) { finished = true; });
+    grabber_->grabRoot(QRect(0, 0, 1, 1), &receiver, [&](GrabOutcome) { finished = true; });
     ASSERT_TRUE(QTest::qWaitFor([&] { return finished; }, 5000));
     const xcb_window_t probe = xcb_generate_id(c);
     xcb_create_window(c, XCB_COPY_FROM_PARENT, probe, X11::rootWindow(c), 0, 0, 10, 10, 0,

@@ -141,7 +141,8 @@ TEST(WindowListOnX11Child, OnEveryScreen)
         EXPECT_EQ(pixels, windows[0].rootFrame);
         QObject receiver;
         std::optional<GrabOutcome> shot;
-        StillGrabber::grabRoot(pixels, &receiver, [&](GrabOutcome o) { shot = std::move(o); });
+        StillGrabber grabber;
+        grabber.grabRoot(pixels, &receiver, [&](GrabOutcome o) { shot = std::move(o); });
         ASSERT_TRUE(QTest::qWaitFor([&] { return shot.has_value(); }, 5000));
         ASSERT_TRUE(shot->ok()) << shot->detail.toStdString();
         ASSERT_EQ(shot->image.size(), QSize(120, 80) * scale);

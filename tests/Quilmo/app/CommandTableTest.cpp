@@ -38,7 +38,7 @@ std::vector<Command> tableWithANewCommand()
 
 struct CommandsFixture : ::testing::Test {
     LumzoTest::FakeHotKeyEnvironment hotkeys;
-    AppDelegate controller{Quilmo::AppServices{nullptr, [] {}, [](int) {}}};
+    AppDelegate controller{Quilmo::AppServices{nullptr, [] {}, [](int) {}, {}}};
     std::vector<Command> table = tableWithANewCommand();
     QStringList ran;
 
@@ -150,7 +150,7 @@ TEST(CommandTable, NamesFlagsAndMethodsAreEachOnceAndTheKeysAreTheSix)
 
 TEST(CommandTable, EveryCommandOfTheControllerRunsSomething)
 {
-    AppDelegate controller{Quilmo::AppServices{nullptr, [] {}, [](int) {}}};
+    AppDelegate controller{Quilmo::AppServices{nullptr, [] {}, [](int) {}, {}}};
     for (const Command& command : Quilmo::Commands::table())
         EXPECT_EQ(bool(controller.handlerFor(command)), command.kind != RowKind::delayedCaptures) << command.name;
     const Command unknown{"noSuchCommand", {}, {}, {}, nullptr};

@@ -1,117 +1,56 @@
-#include "capture/Capture.h"
-#include "capture/CaptureServices.h"
+#include "capture/CaptureController.h"
 #include "common/Texts.h"
+#include "support/FakeCapture.h"
 
 #include <QCoreApplication>
 #include <QTest>
 #include <gtest/gtest.h>
 
 using namespace Quilmo;
+using Quilmo::Testing::FakeCaptureBackend;
+using Quilmo::Testing::FakeCaptureServices;
 using QuilmoCore::RecorderError;
 using QuilmoCore::Rect;
 
 namespace {
 
-// A desktop that answers every step when the test says so, and records what happened in order.
-struct FakeDesk {
-    std::vector<std::string> log;
-    bool permission = true;
-    std::function<void(std::optional<AreaSelection>)> pendingArea;
-    std::function<void(std::optional<std::uint32_t>)> pendingWindow;
-    std::function<void()> pendingCountdown;
-    Screenshot::Done pendingGrab;
-    std::uint32_t grabbedDisplay = 0;
-    std::uint32_t grabbedWindow = 0;
-    std::optional<Rect> grabbedArea;
-    Platform::AlertRequest lastAlert;
-    int countdownSeconds = 0;
-    std::uint32_t countdownScreen = 0;
-    QuilmoCore::Point pointer{10, 10};
-    int kept = 0;
-    int released = 0;
+using Log = std::vector<std::string>;
 
-    std::vector<Platform::ScreenInfo> screens;
-    CaptureServices services;
+// One controller on a fake desktop of two screens, grabs held until the test answers them.
+struct Rig {
+    FakeCaptureServices services;
+    FakeCaptureBackend backend;
+    std::unique_ptr<CaptureController> controller;
 
-    FakeDesk()
+    Rig()
     {
         Platform::ScreenInfo a;
         a.frame = Rect(0, 0, 1920, 1080);
+        a.nativeGeometry = QRect(0, 0, 1920, 1080);
         a.displayId = 11;
         Platform::ScreenInfo b;
         b.frame = Rect(1920, 0, 1280, 1024);
+        b.nativeGeometry = QRect(1920, 0, 1280, 1024);
         b.displayId = 22;
-        screens = {a, b};
-
-        CaptureServices s;
-        s.ensurePermission = [this] {
-            log.push_back("permission");
-            return permission;
-        };
-        s.selectArea = [this](auto done) {
-            log.push_back("select");
-            pendingArea = std::move(done);
-        };
-        s.pickWindow = [this](auto done) {
-            log.push_back("pick");
-            pendingWindow = std::move(done);
-        };
-        s.countdown = [this](int seconds, const Platform::ScreenInfo& screen, std::function<void()> done) {
-            log.push_back("countdown");
-            countdownSeconds = seconds;
-            countdownScreen = screen.displayId;
-            pendingCountdown = std::move(done);
-        };
-        s.screens = [this] { return screens; };
-        s.pointer = [this] { return pointer; };
-        s.grabDisplay = [this](std::uint32_t id, Screenshot::Done done) {
-            log.push_back("grab display");
-            grabbedDisplay = id;
-            pendingGrab = std::move(done);
-        };
-        s.grabWindow = [this](std::uint32_t id, Screenshot::Done done) {
-            log.push_back("grab window");
-            grabbedWindow = id;
-            pendingGrab = std::move(done);
-        };
-        s.grabArea = [this](const Platform::ScreenInfo&, const Rect& rect, Screenshot::Done done) {
-            log.push_back("grab area");
-            grabbedArea = rect;
-            pendingGrab = std::move(done);
-        };
-        s.shutter = [this] { log.push_back("shutter"); };
-        s.beep = [this] { log.push_back("beep"); };
-        s.alert = [this](const Platform::AlertRequest& alert) {
-            log.push_back("alert");
-            lastAlert = alert;
-            return Platform::kFirstButton;
-        };
-        s.returnFocus = [this] { log.push_back("focus"); };
-        s.keepWindowContents = [this] {
-            ++kept;
-            return std::shared_ptr<void>(new int(0), [this](void* p) {
-                delete static_cast<int*>(p);
-                ++released;
-            });
-        };
-        s.settleMilliseconds = 0;
-        services = s;
-        Capture::setServices(std::move(s));
+        services.screenList = {a, b};
+        backend.holdGrabs = true;
+        backend.log = &services.log;
+        controller = std::make_unique<CaptureController>(backend, services);
     }
-    ~FakeDesk() { Capture::resetServices(); }
-
-    void answerGrab(ShotResult result)
+    ~Rig()
     {
-        auto done = std::move(pendingGrab);
-        pendingGrab = nullptr;
-        done(std::move(result));
+        controller.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
+    const Platform::ScreenInfo& screen(int i) const { return services.screenList[static_cast<std::size_t>(i)]; }
+    void select(std::optional<AreaSelection> s) { controller->areaSelector().finish(std::move(s)); }
+    void pick(std::optional<std::uint32_t> id) { controller->windowPicker().finish(id); }
 };
 
 struct Delivered {
     int count = 0;
     QImage image;
-    std::function<void(QImage)> callback(std::vector<std::string>* log = nullptr)
+    std::function<void(QImage)> callback(Log* log = nullptr)
     {
         return [this, log](QImage i) {
             ++count;
@@ -131,168 +70,215 @@ QImage picture(int w, int h)
 
 TEST(CaptureFlow, ScreenCaptureDeliversOnceWithTheShutterFirst)
 {
-    FakeDesk desk;
-    desk.pointer = {2000, 500}; // on the second screen
+    Rig rig;
+    rig.services.pointerAt = {2000, 500}; // on the second screen
     Delivered delivered;
-    Capture::run(CaptureMode::screen, 0, delivered.callback(&desk.log));
-    EXPECT_TRUE(Capture::busy());
-    EXPECT_EQ(desk.grabbedDisplay, 22u);
-    desk.answerGrab({picture(1280, 1024), std::nullopt});
+    rig.controller->run(CaptureMode::screen, 0, delivered.callback(&rig.services.log));
+    EXPECT_TRUE(rig.controller->busy());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return bool(rig.backend.pending); }, 2000));
+    EXPECT_EQ(rig.backend.areas.back(), QRect(1920, 0, 1280, 1024));
+    rig.backend.answerPending(Platform::GrabOutcome::success(picture(1280, 1024)));
     EXPECT_EQ(delivered.count, 1);
     EXPECT_EQ(delivered.image.size(), QSize(1280, 1024));
-    EXPECT_FALSE(Capture::busy());
-    const std::vector<std::string> expected = {"permission", "grab display", "shutter", "done"};
-    EXPECT_EQ(desk.log, expected);
+    EXPECT_FALSE(rig.controller->busy());
+    EXPECT_EQ(rig.services.log, (Log{"permission", "grab area", "shutter", "done"}));
 }
 
 TEST(CaptureFlow, EveryEndingLeavesTheNextCaptureFree)
 {
+    using Grab = Platform::GrabOutcome;
     struct Case {
         const char* name;
         CaptureMode mode;
-        std::function<void(FakeDesk&)> end;
+        std::function<void(Rig&)> end;
         int delivered;
-        std::vector<std::string> tail; // what happens after the grab is asked for, or after the overlay
+        Log tail; // what happens after the overlay answers
     };
     const Case cases[] = {
-        {"area cancelled", CaptureMode::area, [](FakeDesk& d) { d.pendingArea(std::nullopt); }, 0, {}},
-        {"window cancelled", CaptureMode::window, [](FakeDesk& d) { d.pendingWindow(std::nullopt); }, 0, {}},
+        {"area cancelled", CaptureMode::area, [](Rig& r) { r.select(std::nullopt); }, 0, {}},
+        {"window cancelled", CaptureMode::window, [](Rig& r) { r.pick(std::nullopt); }, 0, {}},
         {"area too small",
          CaptureMode::area,
-         [](FakeDesk& d) {
-             d.pendingArea(AreaSelection{d.screens[0], Rect(0, 0, 15, 200)});
-             d.answerGrab({std::nullopt, std::nullopt});
+         [](Rig& r) {
+             r.select(AreaSelection{r.screen(0), Rect(0, 0, 15, 200)});
          },
          0,
-         {"grab area"}},
+         {}},
         {"window closed",
          CaptureMode::window,
-         [](FakeDesk& d) {
-             d.pendingWindow(7u);
-             d.answerGrab({std::nullopt, RecorderError::failed(QStringLiteral("a janela foi fechada"))});
+         [](Rig& r) {
+             r.pick(7u);
+             r.backend.answerPending(Grab::failed(Platform::GrabFailure::WindowGone, {}));
          },
          0,
          {"grab window", "beep", "alert", "focus"}},
         {"window taken",
          CaptureMode::window,
-         [](FakeDesk& d) {
-             d.pendingWindow(7u);
-             d.answerGrab({picture(30, 20), std::nullopt});
+         [](Rig& r) {
+             r.pick(7u);
+             r.backend.answerPending(Grab::success(picture(30, 20)));
          },
          1,
          {"grab window", "shutter"}},
     };
     for (const Case& c : cases) {
-        FakeDesk desk;
+        Rig rig;
         Delivered delivered;
-        Capture::run(c.mode, 0, delivered.callback());
-        ASSERT_TRUE(Capture::busy()) << c.name;
+        rig.controller->run(c.mode, 0, delivered.callback());
+        ASSERT_TRUE(rig.controller->busy()) << c.name;
         // A second command while this one runs is ignored, also its permission check.
-        Capture::run(CaptureMode::screen, 0, delivered.callback());
-        EXPECT_EQ(desk.log.size(), 2u) << c.name;
-        desk.log.clear();
-        c.end(desk);
+        rig.controller->run(CaptureMode::screen, 0, delivered.callback());
+        EXPECT_EQ(rig.services.log, Log{"permission"}) << c.name;
+        rig.services.log.clear();
+        c.end(rig);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !rig.controller->busy(); }, 2000)) << c.name;
         EXPECT_EQ(delivered.count, c.delivered) << c.name;
-        EXPECT_FALSE(Capture::busy()) << c.name;
-        EXPECT_EQ(desk.log, c.tail) << c.name;
+        EXPECT_EQ(rig.services.log, c.tail) << c.name;
         // The server stops keeping window contents once the capture is over.
-        EXPECT_EQ(desk.kept, 1) << c.name;
-        EXPECT_EQ(desk.released, 1) << c.name;
+        QCoreApplication::processEvents();
+        EXPECT_EQ(rig.backend.kept, rig.backend.released) << c.name;
 
         // The next command runs normally.
-        desk.log.clear();
-        Capture::run(CaptureMode::screen, 0, delivered.callback());
-        EXPECT_EQ(desk.log, (std::vector<std::string>{"permission", "grab display"})) << c.name;
-        desk.answerGrab({picture(4, 4), std::nullopt});
-        EXPECT_FALSE(Capture::busy()) << c.name;
+        rig.services.log.clear();
+        rig.controller->run(CaptureMode::screen, 0, delivered.callback());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return bool(rig.backend.pending); }, 2000)) << c.name;
+        EXPECT_EQ(rig.services.log, (Log{"permission", "grab area"})) << c.name;
+        rig.backend.answerPending(Platform::GrabOutcome::success(picture(4, 4)));
+        EXPECT_FALSE(rig.controller->busy()) << c.name;
     }
 }
 
-TEST(CaptureFlow, AFailureIsExplainedWithTheErrorMessageAndFocusGoesBackAfterIt)
+TEST(CaptureFlow, AFailureIsExplainedAndFocusGoesBackAfterIt)
 {
-    FakeDesk desk;
+    Rig rig;
     Delivered delivered;
-    Capture::run(CaptureMode::screen, 0, delivered.callback());
-    desk.answerGrab({std::nullopt, RecorderError::failed(QStringLiteral("nenhuma tela encontrada"))});
+    rig.controller->run(CaptureMode::screen, 0, delivered.callback());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return bool(rig.backend.pending); }, 2000));
+    rig.backend.answerPending(Platform::GrabOutcome::failed(Platform::GrabFailure::NoDisplay, QStringLiteral("x")));
     EXPECT_EQ(delivered.count, 0);
-    EXPECT_EQ(desk.lastAlert.message, QStringLiteral("Não deu para tirar a foto"));
-    EXPECT_EQ(desk.lastAlert.informativeText,
-              RecorderError::failed(QStringLiteral("nenhuma tela encontrada")).message());
-    const std::vector<std::string> expected = {"permission", "grab display", "beep", "alert", "focus"};
-    EXPECT_EQ(desk.log, expected);
-    EXPECT_FALSE(Capture::busy());
+    EXPECT_EQ(rig.services.lastAlert.message, QStringLiteral("Não deu para tirar a foto"));
+    EXPECT_EQ(rig.services.lastAlert.informativeText,
+              RecorderError::failed(QString::fromUtf8("não há tela para capturar")).message());
+    EXPECT_EQ(rig.services.log, (Log{"permission", "grab area", "beep", "alert", "focus"}));
+    EXPECT_FALSE(rig.controller->busy());
 }
 
 TEST(CaptureFlow, AGrabThatNeverAnswersFailsInsteadOfBlockingEveryLaterCapture)
 {
-    FakeDesk desk;
-    CaptureServices quick = desk.services;
-    quick.grabTimeoutMilliseconds = 50;
-    Capture::setServices(quick);
+    Rig rig;
+    rig.controller->setTimings({0, 50});
     Delivered delivered;
-    Capture::run(CaptureMode::screen, 0, delivered.callback());
-    ASSERT_TRUE(QTest::qWaitFor([] { return !Capture::busy(); }, 2000));
-    EXPECT_EQ(desk.log, (std::vector<std::string>{"permission", "grab display", "beep", "alert", "focus"}));
-    EXPECT_EQ(desk.lastAlert.informativeText,
+    rig.controller->run(CaptureMode::screen, 0, delivered.callback());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !rig.controller->busy(); }, 2000));
+    EXPECT_EQ(rig.services.log, (Log{"permission", "grab area", "beep", "alert", "focus"}));
+    EXPECT_EQ(rig.services.lastAlert.informativeText,
               RecorderError::failed(QString::fromUtf8("a captura não respondeu")).message());
     // The late answer changes nothing.
-    desk.answerGrab({picture(4, 4), std::nullopt});
+    rig.backend.answerPending(Platform::GrabOutcome::success(picture(4, 4)));
     EXPECT_EQ(delivered.count, 0);
-    EXPECT_FALSE(Capture::busy());
+    EXPECT_FALSE(rig.controller->busy());
 }
 
 TEST(CaptureFlow, RefusedPermissionLeavesNothingBusy)
 {
-    FakeDesk desk;
-    desk.permission = false;
+    Rig rig;
+    rig.services.permission = false;
     Delivered delivered;
-    Capture::run(CaptureMode::area, 0, delivered.callback());
-    EXPECT_FALSE(Capture::busy());
-    EXPECT_EQ(desk.log, (std::vector<std::string>{"permission"}));
+    rig.controller->run(CaptureMode::area, 0, delivered.callback());
+    EXPECT_FALSE(rig.controller->busy());
+    EXPECT_FALSE(rig.controller->areaSelector().running());
+    EXPECT_EQ(rig.services.log, (Log{"permission"}));
 }
 
 TEST(CaptureFlow, DelaysCountDownOnTheChosenScreenAfterHandingFocusBack)
 {
     {
-        FakeDesk desk;
-        desk.pointer = {1920, 10}; // the left edge of the second screen belongs to it
+        Rig rig;
+        rig.services.pointerAt = {1920, 10}; // the left edge of the second screen belongs to it
         Delivered delivered;
-        Capture::run(CaptureMode::screen, 5, delivered.callback());
-        EXPECT_EQ(desk.log, (std::vector<std::string>{"permission", "focus", "countdown"}));
-        EXPECT_EQ(desk.countdownSeconds, 5);
-        EXPECT_EQ(desk.countdownScreen, 22u);
+        rig.controller->run(CaptureMode::screen, 5, delivered.callback());
+        EXPECT_EQ(rig.services.log, (Log{"permission", "focus", "countdown"}));
+        EXPECT_EQ(rig.services.countdownSeconds, 5);
+        EXPECT_EQ(rig.services.countdownScreen, 22u);
         // A hotkey during the countdown does nothing.
-        Capture::run(CaptureMode::screen, 0, delivered.callback());
-        EXPECT_EQ(desk.log.size(), 3u);
-        desk.pendingCountdown();
-        EXPECT_EQ(desk.log.back(), "grab display");
-        desk.answerGrab({picture(8, 8), std::nullopt});
+        rig.controller->run(CaptureMode::screen, 0, delivered.callback());
+        EXPECT_EQ(rig.services.log.size(), 3u);
+        rig.services.pendingCountdown();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return bool(rig.backend.pending); }, 2000));
+        rig.backend.answerPending(Platform::GrabOutcome::success(picture(8, 8)));
         EXPECT_EQ(delivered.count, 1);
-        EXPECT_FALSE(Capture::busy());
+        EXPECT_FALSE(rig.controller->busy());
     }
     {
-        FakeDesk desk;
+        Rig rig;
         Delivered delivered;
-        Capture::run(CaptureMode::area, 3, delivered.callback());
-        desk.pendingArea(AreaSelection{desk.screens[1], Rect(2000, 100, 300, 200)});
-        EXPECT_EQ(desk.log, (std::vector<std::string>{"permission", "select", "focus", "countdown"}));
-        EXPECT_EQ(desk.countdownScreen, 22u);
-        desk.pendingCountdown();
-        ASSERT_TRUE(desk.grabbedArea);
-        EXPECT_EQ(*desk.grabbedArea, Rect(2000, 100, 300, 200));
-        desk.answerGrab({picture(300, 200), std::nullopt});
+        rig.controller->run(CaptureMode::area, 3, delivered.callback());
+        rig.select(AreaSelection{rig.screen(1), Rect(2000, 100, 300, 200)});
+        EXPECT_EQ(rig.services.log, (Log{"permission", "focus", "countdown"}));
+        EXPECT_EQ(rig.services.countdownScreen, 22u);
+        rig.services.pendingCountdown();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return bool(rig.backend.pending); }, 2000));
+        EXPECT_EQ(rig.backend.areas.back().size(), QSize(300, 200));
+        rig.backend.answerPending(Platform::GrabOutcome::success(picture(300, 200)));
         EXPECT_EQ(delivered.count, 1);
     }
     {
         // A window is taken at once after the pick, whatever the delay.
-        FakeDesk desk;
+        Rig rig;
         Delivered delivered;
-        Capture::run(CaptureMode::window, 10, delivered.callback());
-        desk.pendingWindow(42u);
-        EXPECT_EQ(desk.log, (std::vector<std::string>{"permission", "pick", "grab window"}));
-        EXPECT_EQ(desk.grabbedWindow, 42u);
-        desk.answerGrab({picture(2, 2), std::nullopt});
+        rig.controller->run(CaptureMode::window, 10, delivered.callback());
+        rig.pick(42u);
+        EXPECT_EQ(rig.services.log, (Log{"permission", "grab window"}));
+        EXPECT_EQ(rig.backend.windowGrabs, std::vector<std::uint32_t>{42u});
+        rig.backend.answerPending(Platform::GrabOutcome::success(picture(2, 2)));
+        EXPECT_EQ(delivered.count, 1);
     }
+}
+
+TEST(CaptureFlow, TwoControllersSideBySideKeepTheirOwnState)
+{
+    Rig first;
+    Rig second;
+    second.backend.windowList = {{5, 900, 0, Rect(0, 0, 100, 100)}};
+    Delivered a;
+    Delivered b;
+    first.controller->run(CaptureMode::area, 0, a.callback());
+    second.controller->run(CaptureMode::window, 0, b.callback());
+    // Each runs its own session: the second's picker does not end the first's selection.
+    EXPECT_TRUE(first.controller->areaSelector().running());
+    EXPECT_TRUE(second.controller->windowPicker().running());
+    EXPECT_TRUE(first.controller->busy());
+    EXPECT_TRUE(second.controller->busy());
+    EXPECT_EQ(first.backend.kept - first.backend.released, 2); // the capture's and the overlay's
+    EXPECT_EQ(second.backend.kept - second.backend.released, 2);
+
+    first.select(AreaSelection{first.screen(0), Rect(100, 100, 200, 100)});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return bool(first.backend.pending); }, 2000));
+    EXPECT_TRUE(second.backend.areas.empty());
+    EXPECT_TRUE(second.controller->windowPicker().running());
+    first.backend.answerPending(Platform::GrabOutcome::success(picture(200, 100)));
+    EXPECT_EQ(a.count, 1);
+    EXPECT_FALSE(first.controller->busy());
+    EXPECT_TRUE(second.controller->busy());
+
+    second.pick(5u);
+    second.backend.answerPending(Platform::GrabOutcome::success(picture(100, 100)));
+    EXPECT_EQ(b.count, 1);
+    EXPECT_EQ(first.backend.windowGrabs, std::vector<std::uint32_t>{});
+    EXPECT_EQ(second.backend.windowGrabs, std::vector<std::uint32_t>{5u});
+    EXPECT_EQ(first.services.log, (Log{"permission", "grab area", "shutter"}));
+    EXPECT_EQ(second.services.log, (Log{"permission", "grab window", "shutter"}));
+}
+
+TEST(CaptureFlow, AControllerGoneBeforeItsGrabAnswersDropsTheAnswer)
+{
+    Rig rig;
+    Delivered delivered;
+    rig.controller->run(CaptureMode::screen, 0, delivered.callback());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return bool(rig.backend.pending); }, 2000));
+    rig.controller.reset();
+    rig.backend.answerPending(Platform::GrabOutcome::success(picture(4, 4)));
+    EXPECT_EQ(delivered.count, 0);
 }
 
 } // namespace

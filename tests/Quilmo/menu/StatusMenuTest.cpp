@@ -17,7 +17,7 @@ using namespace Quilmo;
 namespace {
 struct MenuFixture : ::testing::Test {
     int exits = 0;
-    AppDelegate controller{AppServices{nullptr, [] {}, [this](int) { ++exits; }}};
+    AppDelegate controller{AppServices{nullptr, [] {}, [this](int) { ++exits; }, {}}};
     std::unique_ptr<QMenu> menu = StatusMenu::build(controller);
 
     // The rows a user sees, separators as "—", plates by their object names.

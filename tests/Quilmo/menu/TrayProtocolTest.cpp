@@ -66,7 +66,7 @@ TEST(TrayProtocol, BusMenuKeepsRowsInOrderDropsWidgetRowsAndStandsInForHiddenOne
 
 TEST(TrayProtocol, StatusMenuOnTheBusListsTheCommandRowsAndQuit)
 {
-    AppDelegate controller{AppServices{nullptr, [] {}, [](int) {}}};
+    AppDelegate controller{AppServices{nullptr, [] {}, [](int) {}, {}}};
     std::unique_ptr<QMenu> menu = StatusMenu::build(controller);
     StatusMenu::willOpen(controller, *menu);
     QMenu* copy = TrayProtocol::busMenu(*menu, {QString::fromLatin1(StatusMenu::kQuit)});

@@ -1,4 +1,4 @@
-#include "recording/ScreenGeometry.h"
+#include "geometry/ScreenGeometry.h"
 
 #include <gtest/gtest.h>
 

@@ -2,6 +2,8 @@
 
 #include "geometry/Geometry.h"
 
+#include <optional>
+
 namespace QuilmoCore {
 
 // One display as the recording and capture code sees it: its frame in global space (points,
@@ -15,5 +17,11 @@ struct ScreenGeometry {
     // A global rectangle in this display's local space (points, origin top-left, y down).
     Rect toDisplayLocal(const Rect& global) const;
 };
+
+// The area a still or a recording takes of a selection: the part on the screen, in the display's
+// local space. None when less than minimumAreaSide points a side is left, so a stray click never
+// becomes a capture and stills and recordings cut an area alike.
+inline constexpr double minimumAreaSide = 16; // points
+std::optional<Rect> areaOnScreen(const ScreenGeometry& screen, const Rect& area);
 
 } // namespace QuilmoCore
