@@ -105,7 +105,7 @@ int main(int argc, char** argv)
         report["startedMs"] = double(clock.elapsed());
         std::printf("{\"event\":\"started\"}\n");
         std::fflush(stdout);
-        QTimer::singleShot(int(parser.value("seconds").toDouble() * 1000), &recorder, [&] {
+        QTimer::singleShot(int(parser.value("seconds").toDouble() * 1000), Qt::PreciseTimer, &recorder, [&] {
             stopAt = clock.elapsed();
             recorder.stop();
         });
