@@ -31,7 +31,13 @@ void SoundMixer::push(int index, qint64 captureNs, const float* frames, qint64 f
         ++resyncs_;
     }
     qint64 at = in.next;
-    in.next += frameCount;
+    // An input whose sound arrives after its moment was already mixed (it reports less latency
+    // than it has) continues from where the mix is, rather than being dropped for ever after.
+    if (at >= 0 && at < taken_) {
+        at = taken_;
+        ++resyncs_;
+    }
+    in.next = at + frameCount;
 
     // Sound from before time zero, or before what was already mixed, is dropped.
     const qint64 floor = std::max<qint64>(taken_, 0);

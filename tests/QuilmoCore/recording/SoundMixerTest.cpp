@@ -73,18 +73,20 @@ TEST(SoundMixer, SmallJitterKeepsTheSampleCountAndDriftIsCorrected)
     EXPECT_EQ(mixer.readyUntil(), placed + 960 - 1440);
 }
 
-TEST(SoundMixer, SoundFromBeforeTimeZeroOrAlreadyMixedIsDropped)
+TEST(SoundMixer, SoundFromBeforeTimeZeroIsDroppedAndLateSoundContinuesTheMix)
 {
     SoundMixer mixer(48000, 2, t0, 1, 100);
     mixer.push(0, t0 - 10 * ms, tone(960, 0.5f).data(), 960); // half before zero
     EXPECT_EQ(mixer.readyUntil(), 480);
     const auto first = mixer.take(480);
     EXPECT_FLOAT_EQ(at(first, 0), 0.5f);
-    // Moved back to zero by its stamp: only the part after what was mixed is kept.
+    // Stamped inside what was already mixed (an input late for its stamp): it goes on from the
+    // end of the mix, whole, instead of being lost.
     mixer.push(0, t0, tone(960, 0.25f).data(), 960);
-    EXPECT_EQ(mixer.readyUntil(), 960);
-    const auto second = mixer.take(960);
-    ASSERT_EQ(second.size(), 480u * 2);
+    EXPECT_EQ(mixer.readyUntil(), 1440);
+    const auto second = mixer.take(1440);
+    ASSERT_EQ(second.size(), 960u * 2);
     EXPECT_FLOAT_EQ(at(second, 0), 0.25f);
-    EXPECT_TRUE(mixer.take(960).empty());
+    EXPECT_FLOAT_EQ(at(second, 959), 0.25f);
+    EXPECT_TRUE(mixer.take(1440).empty());
 }
