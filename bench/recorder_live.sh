@@ -45,7 +45,9 @@ theirs() { # name seconds
     /usr/bin/time -o "$WORK/$1.time" -f "%U %S %M" taskset -c 0,1 ffmpeg -nostdin -y -f x11grab -framerate 60 \
         -video_size 1920x1080 -i "$DISPLAY" -t "$2" -c:v libx264 -preset ultrafast "$WORK/$1.mkv" \
         > "$WORK/$1.log" 2>&1 || true
-    tr '\r' '\n' < "$WORK/$1.log" | grep -o 'drop=[ ]*[0-9]*' | tail -1 | tr -d ' '
+    local packets
+    packets=$(ffprobe -v error -select_streams v -count_packets -show_entries stream=nb_read_packets -of csv=p=0 "$WORK/$1.mkv")
+    echo "frames $packets of $((60 * $2)) slots (missed $((60 * $2 - packets)))"
 }
 
 case "$MODE" in

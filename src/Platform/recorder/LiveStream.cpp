@@ -7,6 +7,7 @@
 #include "recording/FrameGrid.h"
 #include "recording/SoundMixer.h"
 
+#include <sched.h>
 #include <sys/statvfs.h>
 
 #include <QFile>
@@ -32,6 +33,16 @@ qint64 nowNs()
 Clock::time_point at(qint64 ns)
 {
     return Clock::time_point(std::chrono::duration_cast<Clock::duration>(std::chrono::nanoseconds(ns)));
+}
+
+// The cores this process may run on (a `taskset` or a container limits them).
+int usableCores()
+{
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) == 0)
+        return CPU_COUNT(&set);
+    return int(std::thread::hardware_concurrency());
 }
 
 constexpr int kSoundTimeoutMs = 2000;
@@ -170,7 +181,7 @@ private:
         // flight: memory and the data that a stop still has to write.
         options.threads = spec_.encoderThreads > 0
                               ? spec_.encoderThreads
-                              : int(std::clamp<unsigned>(std::thread::hardware_concurrency(), 1, 8));
+                              : std::clamp(usableCores(), 1, 8);
         writer_ = std::make_unique<MovieWriter>(options);
         if (auto failure = writer_->open()) {
             writer_.reset();
