@@ -134,8 +134,8 @@ INSTANTIATE_TEST_SUITE_P(Endings, RecorderTest, ::testing::Values(
            [](Events* e) { e->firstPacketWritten(); e->streamStopped("a janela foi fechada");
                            e->fileClosed(QString("não deu para gravar no arquivo")); },
            "partial", "a janela foi fechada", true}
-), [](const auto& info) {
-    std::string n = info.param.name;
+), [](const auto& testInfo) {
+    std::string n = testInfo.param.name;
     for (char& c : n) if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
     return n;
 });
