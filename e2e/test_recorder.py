@@ -12,7 +12,7 @@ import tempfile
 import time
 import unittest
 
-from harness import LUMZO, Desktop, LumzoTestCase, wait_until
+from harness import LUMZO, SANITIZER_MARKS, LumzoTestCase, wait_until
 
 DRIVER = os.environ.get("LUMZO_RECORD_DRIVER", os.path.join(os.path.dirname(LUMZO), "lumzo-record-driver"))
 FRAME = 1 / 60
@@ -58,6 +58,8 @@ class RecorderTestCase(LumzoTestCase):
         started = time.monotonic()
         proc = subprocess.run([DRIVER, "--display", self.desktop.display, "--out", out, "--seconds", str(seconds),
                                *args], env=self.desktop.env, capture_output=True, text=True, timeout=timeout)
+        for mark in SANITIZER_MARKS:
+            self.assertNotIn(mark, proc.stderr)
         report = json.loads(proc.stdout.strip().splitlines()[-1])
         report["elapsed"] = time.monotonic() - started
         report["stderr"] = proc.stderr
