@@ -38,12 +38,13 @@ class Desktop:
     """A private X desktop: Xvfb, D-Bus, openbox, trayer. Use as a context manager."""
 
     def __init__(self, width=1920, height=1080, depth=24, compositor=False, tray=True, screens=None,
-                 extra_env=None):
+                 extra_env=None, sound=False):
         self.width, self.height, self.depth = width, height, depth
         self.compositor = compositor
         self.tray = tray
         self.screens = screens  # e.g. ["1920x1080x24", ...] for several X screens is not used; RandR monitors are
         self.extra_env = dict(extra_env or {})
+        self.sound = sound  # opt in: a private sound server (see _start_sound)
         self.processes = []
         self.lumzo = None
         self.lumzo_log = None
@@ -96,6 +97,8 @@ class Desktop:
             self._spawn(["xcompmgr"], "xcompmgr")
         if self.tray:
             self._start_tray()
+        if self.sound:
+            self._start_sound()
 
     def stop(self):
         self.stop_lumzo()
@@ -164,6 +167,43 @@ class Desktop:
                      "--tint", "0x333333"], "trayer")
         wait_until(self.tray_ready, timeout=10, what="the tray host")
         time.sleep(0.3)  # the tray selection is taken right after the window appears
+
+    # ---- sound (opt in)
+
+    MICROPHONE = "virtmic"
+
+    def _start_sound(self):
+        """A private PulseAudio in this desktop's runtime folder: a null sink as the default (what
+        the computer plays), and a virtual microphone fed from a pipe (see feed_microphone)."""
+        runtime = self.env["XDG_RUNTIME_DIR"]
+        self.microphone_pipe = os.path.join(runtime, "microphone.fifo")
+        self._spawn(["pulseaudio", "-n", "--daemonize=no", "--exit-idle-time=-1", "--use-pid-file=no",
+                     "--log-target=stderr", "-L", "module-native-protocol-unix",
+                     "-L", "module-null-sink sink_name=nullsink",
+                     "-L", f"module-pipe-source source_name={self.MICROPHONE} file={self.microphone_pipe} "
+                           "format=float32le rate=48000 channels=2"], "pulseaudio")
+        wait_until(lambda: self.run(["pactl", "info"], check=False).returncode == 0, timeout=10,
+                   what="the sound server")
+        self.run(["pactl", "set-default-sink", "nullsink"])
+
+    def play_tone(self, frequency, seconds):
+        """Plays a sine tone into the default sink; returns the process."""
+        tone = subprocess.Popen(["ffmpeg", "-v", "error", "-re", "-f", "lavfi", "-i",
+                                 f"sine=frequency={frequency}:duration={seconds}", "-ac", "2", "-ar", "48000",
+                                 "-f", "wav", "-"], env=self.env, stdout=subprocess.PIPE,
+                                stdin=subprocess.DEVNULL)
+        player = subprocess.Popen(["paplay", "-d", "nullsink"], env=self.env, stdin=tone.stdout)
+        tone.stdout.close()
+        self.processes.extend([tone, player])
+        return player
+
+    def feed_microphone(self, frequency, seconds):
+        """Feeds a sine tone into the virtual microphone in real time; returns the process."""
+        proc = subprocess.Popen(["sh", "-c", 'exec ffmpeg -v error -re -f lavfi -i "$1" -ac 2 -ar 48000 '
+                                 '-f f32le - > "$2"', "sh", f"sine=frequency={frequency}:duration={seconds}",
+                                 self.microphone_pipe], env=self.env, stdin=subprocess.DEVNULL)
+        self.processes.append(proc)
+        return proc
 
     # ---- lumzo
 

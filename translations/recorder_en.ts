@@ -10,7 +10,6 @@
     <message><source>o disco ficou cheio</source><translation>the disk is full</translation></message>
     <message><source>o servidor de som não respondeu</source><translation>the sound server did not answer</translation></message>
     <message><source>o microfone não está disponível</source><translation>the microphone is not available</translation></message>
-    <message><source>o gravador não está disponível</source><translation>the recorder is not available</translation></message>
     <message><source>o arquivo já existe</source><translation>the file already exists</translation></message>
     <message><source>não deu para criar o arquivo</source><translation>the file could not be created</translation></message>
     <message><source>não deu para gravar no arquivo</source><translation>writing the file failed</translation></message>

@@ -1,11 +1,13 @@
 // Records one target for a given time into a given file with the real engine, and prints what
 // happened as one JSON line. For the end-to-end tests and the measurements in bench/.
 //
+//   lumzo-record-driver --export MOVIE --out FILE.m4a   (the audio export, timed)
 //   lumzo-record-driver --out FILE --seconds N [--display :1] [--window ID | --rect X,Y,W,H]
 //       [--size WxH] [--fps N] [--system-sound] [--microphone NAME] [--pointer] [--clicks]
 //       [--preset NAME] [--threads N]
 // SIGTERM or SIGINT stop the recording early, like the stop button.
 
+#include "recording/AudioExport.h"
 #include "recording/Recorder.h"
 
 #include <QCommandLineParser>
@@ -45,11 +47,30 @@ int main(int argc, char** argv)
                        {"pointer", "draw the pointer"},
                        {"clicks", "draw click rings"},
                        {"preset", "x264 preset", "name", "ultrafast"},
-                       {"threads", "encoder threads", "n", "0"}});
+                       {"threads", "encoder threads", "n", "0"},
+                       {"export", "turn this movie's sound into --out (.m4a)", "movie"}});
     parser.process(app);
     if (!parser.isSet("out")) {
         std::fprintf(stderr, "--out is required\n");
         return 2;
+    }
+
+    if (parser.isSet("export")) {
+        QElapsedTimer timer;
+        timer.start();
+        QJsonObject report;
+        QObject receiver;
+        Quilmo::AudioExport::m4a(parser.value("export"), parser.value("out"), &receiver,
+                                 [&](std::optional<QuilmoCore::RecorderError> error) {
+                                     report["result"] = error ? "failed" : "exported";
+                                     if (error)
+                                         report["message"] = error->message();
+                                     report["ms"] = double(timer.elapsed());
+                                     app.quit();
+                                 });
+        app.exec();
+        std::printf("%s\n", QJsonDocument(report).toJson(QJsonDocument::Compact).constData());
+        return report["result"] == "exported" ? 0 : 1;
     }
 
     QuilmoCore::RecordingSettings settings;
@@ -105,7 +126,7 @@ int main(int argc, char** argv)
         report["startedMs"] = double(clock.elapsed());
         std::printf("{\"event\":\"started\"}\n");
         std::fflush(stdout);
-        QTimer::singleShot(int(parser.value("seconds").toDouble() * 1000), &recorder, [&] {
+        QTimer::singleShot(int(parser.value("seconds").toDouble() * 1000), Qt::PreciseTimer, &recorder, [&] {
             stopAt = clock.elapsed();
             recorder.stop();
         });

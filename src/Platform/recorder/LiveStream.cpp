@@ -7,10 +7,12 @@
 #include "recording/FrameGrid.h"
 #include "recording/SoundMixer.h"
 
+#include <sched.h>
 #include <sys/statvfs.h>
 
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -33,8 +35,22 @@ Clock::time_point at(qint64 ns)
     return Clock::time_point(std::chrono::duration_cast<Clock::duration>(std::chrono::nanoseconds(ns)));
 }
 
+// The cores this process may run on (a `taskset` or a container limits them).
+int usableCores()
+{
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) == 0)
+        return CPU_COUNT(&set);
+    return int(std::thread::hardware_concurrency());
+}
+
 constexpr int kSoundTimeoutMs = 2000;
-constexpr qint64 kSoundLatenessNs = 150'000'000; // an input this late is mixed as silence
+// An input this late is mixed as silence. Sources that deliver in bursts (a pipe, a network
+// source) run a few hundred milliseconds behind; mixing earlier would drop their sound.
+constexpr qint64 kSoundLatenessNs = 600'000'000;
+// At the stop, how long the inputs get to deliver the sound up to the stop's moment.
+constexpr auto kSoundTail = std::chrono::milliseconds(400);
 constexpr qint64 kNoStop = std::numeric_limits<qint64>::max();
 constexpr qint64 kMinimumReserveBytes = 2 * 1024 * 1024;
 
@@ -161,7 +177,11 @@ private:
         options.sound = soundInputs() > 0;
         options.sampleRate = PulseSound::kRate;
         options.preset = spec_.preset;
-        options.threads = spec_.encoderThreads;
+        // Past eight threads the encoder gains little at these sizes, and each holds frames in
+        // flight: memory and the data that a stop still has to write.
+        options.threads = spec_.encoderThreads > 0
+                              ? spec_.encoderThreads
+                              : std::clamp(usableCores(), 1, 8);
         writer_ = std::make_unique<MovieWriter>(options);
         if (auto failure = writer_->open()) {
             writer_.reset();
@@ -317,7 +337,8 @@ private:
             return;
         const double available = double(fs.f_bavail) * double(fs.f_frsize);
         // Room for a few seconds at the current rate, and for the fragment the muxer still holds.
-        const double reserve = std::max(rate * spec_.diskReserveSeconds, double(kMinimumReserveBytes));
+        const double reserve =
+            double(writer_->outstandingBytes()) + rate * spec_.diskReserveSeconds + double(kMinimumReserveBytes);
         if (available < reserve)
             fail(QuilmoCore::tx("o disco ficou cheio"));
     }
@@ -371,11 +392,22 @@ private:
 
     void finish()
     {
-        if (sound_)
+        // Both tracks end at the stop: the sound up to the stop's sample, once it has arrived.
+        const qint64 stopAt = std::min(stopNs_.load(), nowNs());
+        if (sound_) {
+            const auto deadline = Clock::now() + kSoundTail;
+            while (Clock::now() < deadline) {
+                {
+                    std::lock_guard lock(mixerMutex_);
+                    if (mixer_->readyUntil() >= mixer_->sampleAt(stopAt))
+                        break;
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            }
             sound_->stopRecording();
-        // Both tracks end at the stop: the sound up to the stop's sample.
+        }
         if (mixer_ && soundInputs() > 0) {
-            const qint64 end = mixer_->sampleAt(std::min(stopNs_.load(), nowNs()));
+            const qint64 end = mixer_->sampleAt(stopAt);
             mixSound(std::max(end, mixer_->taken()));
             if (!writer_->finishAudio())
                 fail(QuilmoCore::tx("o codificador de som falhou"));

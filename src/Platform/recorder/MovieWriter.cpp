@@ -84,6 +84,8 @@ struct MovieWriter::Impl {
     bool headerWritten = false;
     bool closed = false;
     std::atomic<bool> wrote{false};
+    // What is on its way to the disk but not there yet, for the free-space guard.
+    std::atomic<qint64> framesSent{0}, videoPackets{0}, videoPacketBytes{0}, queuedBytes{0}, handedBytes{0};
 
     std::mutex queueMutex;
     std::condition_variable queueSpace;
@@ -141,6 +143,11 @@ struct MovieWriter::Impl {
             // One slot per picture: the last one then lasts until the stop.
             if (codec == video && p->duration == 0)
                 p->duration = 1;
+            if (codec == video) {
+                ++videoPackets;
+                videoPacketBytes += p->size;
+            }
+            queuedBytes += p->size;
             av_packet_rescale_ts(p.get(), codec->time_base, stream->time_base);
             push(std::move(p), codec == video);
         }
@@ -218,6 +225,9 @@ struct MovieWriter::Impl {
         AVDictionary* opts = nullptr;
         // Fragments from the start: a killed process leaves a file readable to its last fragment.
         av_dict_set(&opts, "movflags", "frag_keyframe+empty_moov", 0);
+        // And at least every half second: what the muxer holds in memory, and what a kill or a
+        // full disk can cost, stays small however busy the screen.
+        av_dict_set(&opts, "frag_duration", "500000", 0);
         const int r = avformat_write_header(format, &opts);
         av_dict_free(&opts);
         if (r < 0 || writeErrno != 0)
@@ -371,6 +381,7 @@ bool MovieWriter::encodeVideo(QImage image, qint64 slot)
     }
     if (avcodec_send_frame(d->video, out.get()) < 0)
         return false;
+    ++d->framesSent;
     return d->drain(d->video, d->videoStream);
 }
 
@@ -452,8 +463,11 @@ bool MovieWriter::writePending()
     }
     d->queueSpace.notify_all();
     for (Packet& p : batch) {
+        const int size = p->size;
+        d->queuedBytes -= size;
         if (av_interleaved_write_frame(d->format, p.get()) < 0 || d->writeErrno != 0)
             return false;
+        d->handedBytes += size;
         d->wrote = true;
     }
     return d->writeErrno == 0;
@@ -487,6 +501,16 @@ qint64 MovieWriter::bytesWritten() const
 {
     return d->bytes;
 }
+qint64 MovieWriter::outstandingBytes() const
+{
+    const qint64 packets = d->videoPackets;
+    const qint64 perFrame = packets > 0 ? d->videoPacketBytes / packets : 0;
+    const qint64 inEncoder = std::max<qint64>(0, d->framesSent - packets) * perFrame;
+    // The muxer holds the fragment it builds; headers make the file run a little ahead of it.
+    const qint64 inMuxer = std::max<qint64>(0, d->handedBytes - d->bytes);
+    return inEncoder + d->queuedBytes + inMuxer;
+}
+
 bool MovieWriter::diskFull() const
 {
     return d->writeErrno == ENOSPC;

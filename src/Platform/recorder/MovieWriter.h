@@ -49,6 +49,9 @@ public:
 
     bool wrotePacket() const;
     qint64 bytesWritten() const;
+    // Bytes encoded or being encoded that are not in the file yet (the encoder's frames in
+    // flight, the packet queue, the fragment the muxer holds). Any thread.
+    qint64 outstandingBytes() const;
     // The write failed because the disk is full.
     bool diskFull() const;
     void abandon(); // stop waiting on a full queue: the stream is ending

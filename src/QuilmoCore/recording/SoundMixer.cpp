@@ -31,7 +31,13 @@ void SoundMixer::push(int index, qint64 captureNs, const float* frames, qint64 f
         ++resyncs_;
     }
     qint64 at = in.next;
-    in.next += frameCount;
+    // An input whose sound arrives after its moment was already mixed (it reports less latency
+    // than it has) continues from where the mix is, rather than being dropped for ever after.
+    if (at >= 0 && at < taken_) {
+        at = taken_;
+        ++resyncs_;
+    }
+    in.next = at + frameCount;
 
     // Sound from before time zero, or before what was already mixed, is dropped.
     const qint64 floor = std::max<qint64>(taken_, 0);
@@ -43,16 +49,17 @@ void SoundMixer::push(int index, qint64 captureNs, const float* frames, qint64 f
     }
     if (frameCount <= 0)
         return;
-    if (in.buffer.empty())
+    const qint64 bufferedEnd = in.base + qint64(in.buffer.size()) / channels_;
+    if (in.buffer.empty()) {
         in.base = at;
-    if (at < in.base) {
-        // Moved back into what is buffered but not yet mixed: overwrite from there.
-        const qint64 skip = in.base - at;
-        if (skip >= frameCount)
-            return;
-        frames += skip * channels_;
-        frameCount -= skip;
-        at = in.base;
+    } else if (at < bufferedEnd) {
+        // Moved back by its capture time: what was placed after this point was placed wrongly.
+        if (at <= in.base) {
+            in.buffer.clear();
+            in.base = at;
+        } else {
+            in.buffer.resize(std::size_t(at - in.base) * std::size_t(channels_));
+        }
     }
     const std::size_t offset = std::size_t(at - in.base) * std::size_t(channels_);
     const std::size_t needed = offset + std::size_t(frameCount) * std::size_t(channels_);

@@ -12,7 +12,8 @@ namespace QuilmoCore {
 // Each input keeps its own count of samples; a chunk continues where the last one ended while its
 // capture time agrees with that count. When the two drift apart by more than the tolerance (a
 // gap in the input, or its clock running apart from ours), the input is moved to where its
-// capture time says: a gap becomes silence, an overlap is dropped.
+// capture time says: a gap becomes silence, an overlap is dropped. Sound from before time zero is
+// dropped; sound that arrives after its moment was mixed continues from the mix's end.
 //
 // Not thread-safe: the owner locks.
 class SoundMixer {
