@@ -21,7 +21,7 @@ run_packages=(
 )
 test_packages=(
   python3 xvfb xauth openbox trayer xdotool xclip x11-utils x11-xserver-utils
-  pulseaudio pulseaudio-utils ffmpeg imagemagick maim dbus xterm xcompmgr
+  pulseaudio pulseaudio-utils ffmpeg imagemagick maim dbus xterm xfonts-base xcompmgr
   zbar-tools qrencode tesseract-ocr locales
   at-spi2-core gir1.2-atspi-2.0 python3-gi x11-xkb-utils
 )
