@@ -1,16 +1,24 @@
 #include "ocr/TesseractEngine.h"
 
+#include "log/Log.h"
+#include "ocr/ScreenTextWords.h"
 #include "ocr/TesseractLanguages.h"
+#include "ocr/WorkerBudget.h"
 
 #include <QFile>
 #include <atomic>
 #include <malloc.h>
 #include <mutex>
+#include <thread>
 #include <tesseract/baseapi.h>
 #include <tesseract/ocrclass.h>
 #include <tesseract/resultiterator.h>
 
 namespace Platform {
+
+using ScreenTextPreparation::Band;
+using WorkerBudget::enginesMemoryAllows;
+using WorkerBudget::usableCores;
 
 namespace {
 
@@ -53,16 +61,21 @@ int TesseractConfig::standardPageSegMode()
 
 struct TesseractEngine::Shared {
     TesseractConfig config;
-    std::mutex lock; // guards the idle engine only
-    Api idle;
+    std::mutex lock; // guards the idle engines only
+    // Engines kept between runs, one per band a large area was read in, all for idleLanguages.
+    std::vector<Api> idle;
     std::string idleLanguages;
+    std::size_t keep = 1;
 
     Api take(const std::string& languages, std::string* error)
     {
         {
             const std::lock_guard guard(lock);
-            if (idle && idleLanguages == languages)
-                return std::move(idle);
+            if (!idle.empty() && idleLanguages == languages) {
+                Api api = std::move(idle.back());
+                idle.pop_back();
+                return api;
+            }
         }
         Api api(new tesseract::TessBaseAPI);
         const QByteArray path = QFile::encodeName(config.dataPath);
@@ -75,14 +88,22 @@ struct TesseractEngine::Shared {
         return api;
     }
 
+    void keepAtLeast(std::size_t engines)
+    {
+        const std::lock_guard guard(lock);
+        keep = std::max(keep, engines);
+    }
+
     void giveBack(Api api, const std::string& languages)
     {
         api->Clear();
         const std::lock_guard guard(lock);
-        if (!idle) {
-            idle = std::move(api);
+        if (idleLanguages != languages) {
+            idle.clear();
             idleLanguages = languages;
         }
+        if (idle.size() < keep)
+            idle.push_back(std::move(api));
     }
 };
 
@@ -102,35 +123,31 @@ public:
         if (prepared.image.isNull())
             return QStringLiteral("the image could not be prepared");
 
-        std::string error;
-        Api api = shared_->take(languages_, &error);
-        if (!api)
-            return QString::fromStdString(error);
-        if (cancelled_) {
-            shared_->giveBack(std::move(api), languages_);
-            return QStringLiteral("cancelled");
-        }
+        // A large area is read in bands at once, one engine each; a small one in one go.
+        const int workers = bandWorkers(prepared.image);
+        const std::vector<Band> parts = ScreenTextPreparation::bands(prepared.image, workers);
+        shared_->keepAtLeast(parts.size());
+        std::vector<BandResult> done(parts.size());
+        std::atomic<std::size_t> next{0};
+        auto work = [&] {
+            for (std::size_t i = next++; i < parts.size(); i = next++)
+                done[i] = readBand(prepared, parts[i]);
+        };
+        std::vector<std::thread> helpers;
+        for (std::size_t k = 1; k < std::min<std::size_t>(std::size_t(workers), parts.size()); ++k)
+            helpers.emplace_back(work);
+        work();
+        for (std::thread& t : helpers)
+            t.join();
 
-        api->SetPageSegMode(static_cast<tesseract::PageSegMode>(shared_->config.pageSegMode));
-        api->SetImage(prepared.image.constBits(), prepared.image.width(), prepared.image.height(), 1,
-                      int(prepared.image.bytesPerLine()));
-        api->SetSourceResolution(int(kScreenDpi * prepared.scaleY));
-
-        tesseract::ETEXT_DESC monitor;
-        monitor.cancel = [](void* flag, int) { return static_cast<std::atomic<bool>*>(flag)->load(); };
-        monitor.cancel_this = &cancelled_;
-        const int status = api->Recognize(&monitor);
-        if (cancelled_) {
-            // Whatever the engine holds now belongs to a request nobody waits for.
-            shared_->giveBack(std::move(api), languages_);
+        if (cancelled_)
             return QStringLiteral("cancelled");
-        }
-        if (status != 0) {
-            shared_->giveBack(std::move(api), languages_);
-            return QStringLiteral("the recogniser failed on this image");
-        }
-        readLines(*api, prepared);
-        shared_->giveBack(std::move(api), languages_);
+        for (const BandResult& r : done)
+            if (r.error)
+                return r.error;
+        // Nothing partial is kept: the lines come out only once every band is read.
+        for (BandResult& r : done)
+            std::move(r.lines.begin(), r.lines.end(), std::back_inserter(results_));
         return std::nullopt;
     }
 
@@ -139,51 +156,132 @@ public:
     std::vector<QuilmoCore::EngineObservation> results() const override { return results_; }
 
 private:
+    struct BandResult {
+        std::optional<QString> error;
+        std::vector<QuilmoCore::EngineObservation> lines;
+    };
+
+    BandResult readBand(const PreparedImage& prepared, const Band& band)
+    {
+        BandResult out;
+        if (cancelled_)
+            return out;
+        const QImage& whole = prepared.image;
+        QImage part = whole;
+        int top = 0;
+        if (band.top > 0 || band.bottom < whole.height()) {
+            // A band gets the margin of background the whole page has, so its edges read alike.
+            const int margin = std::max(prepared.pad, 8);
+            const int first = std::max(0, band.top - margin), last = std::min(whole.height(), band.bottom + margin);
+            part = whole.copy(0, first, whole.width(), last - first);
+            top = first;
+        }
+        std::string error;
+        Api api = shared_->take(languages_, &error);
+        if (!api) {
+            out.error = QString::fromStdString(error);
+            return out;
+        }
+        api->SetPageSegMode(static_cast<tesseract::PageSegMode>(shared_->config.pageSegMode));
+        api->SetImage(part.constBits(), part.width(), part.height(), 1, int(part.bytesPerLine()));
+        api->SetSourceResolution(int(kScreenDpi * prepared.scaleY));
+
+        tesseract::ETEXT_DESC monitor;
+        monitor.cancel = [](void* flag, int) { return static_cast<std::atomic<bool>*>(flag)->load(); };
+        monitor.cancel_this = &cancelled_;
+        const int status = api->Recognize(&monitor);
+        if (!cancelled_) {
+            if (status != 0)
+                out.error = QStringLiteral("the recogniser failed on this image");
+            else
+                out.lines = readLines(*api, prepared, part, top);
+        }
+        // Whatever the engine holds after a cancel belongs to a request nobody waits for.
+        shared_->giveBack(std::move(api), languages_);
+        return out;
+    }
+
+    // Bands only pay for themselves on large areas; each engine holds tens of megabytes.
+    static int bandWorkers(const QImage& prepared)
+    {
+        constexpr double kLeastPixelsPerBand = 1.5e6;
+        const int byArea = int(double(prepared.width()) * prepared.height() / kLeastPixelsPerBand);
+        return std::max(1, std::min({byArea, usableCores(), enginesMemoryAllows()}));
+    }
+
     // Lines are rebuilt from their words, so the gap between two words can be looked at: the
     // recogniser's models often read an underscore joining two words (snake_case, URLs) as a
     // space, though its ink is plainly in the gap.
-    void readLines(tesseract::TessBaseAPI& api, const PreparedImage& prepared)
+    static std::vector<QuilmoCore::EngineObservation> readLines(tesseract::TessBaseAPI& api,
+                                                                const PreparedImage& prepared, const QImage& part,
+                                                                int top)
     {
+        std::vector<QuilmoCore::EngineObservation> lines;
         const std::unique_ptr<tesseract::ResultIterator> it(api.GetIterator());
         if (!it)
-            return;
+            return lines;
         it->Begin();
         if (it->Empty(tesseract::RIL_WORD))
-            return;
+            return lines;
         bool more = true;
         while (more) {
             QuilmoCore::EngineObservation o;
-            int left = 0, top = 0, right = 0, bottom = 0;
-            it->BoundingBox(tesseract::RIL_TEXTLINE, &left, &top, &right, &bottom);
-            const QRect line(left, top, right - left, bottom - top);
+            int left = 0, wordTop = 0, right = 0, bottom = 0;
+            it->BoundingBox(tesseract::RIL_TEXTLINE, &left, &wordTop, &right, &bottom);
+            const QRect line(left, wordTop, right - left, bottom - wordTop);
             int bx1 = 0, by1 = 0, bx2 = 0, by2 = 0;
             const int baseline = it->Baseline(tesseract::RIL_TEXTLINE, &bx1, &by1, &bx2, &by2)
                                      ? (by1 + by2) / 2
                                      : line.bottom() - line.height() / 4;
-            o.box = prepared.toNormalised(line);
-            const float confidence = std::clamp(it->Confidence(tesseract::RIL_TEXTLINE) / 100.0f, 0.0f, 1.0f);
+            o.box = prepared.toNormalised(line.translated(0, top));
 
-            QString text;
-            QRect previous;
+            std::vector<ScreenTextWords::Word> words;
+            std::vector<QRect> boxes;
             for (;;) {
                 const std::unique_ptr<char[], TextDeleter> word(it->GetUTF8Text(tesseract::RIL_WORD));
-                it->BoundingBox(tesseract::RIL_WORD, &left, &top, &right, &bottom);
-                const QRect box(left, top, right - left, bottom - top);
+                it->BoundingBox(tesseract::RIL_WORD, &left, &wordTop, &right, &bottom);
                 if (word && *word.get()) {
-                    if (!text.isEmpty())
-                        text += underscoreBetween(prepared.image, previous, box, line, baseline) ? QLatin1Char('_')
-                                                                                                 : QLatin1Char(' ');
-                    text += QString::fromUtf8(word.get());
-                    previous = box;
+                    words.push_back({QString::fromUtf8(word.get()), it->Confidence(tesseract::RIL_WORD),
+                                     it->WordIsFromDictionary(), it->WordIsNumeric()});
+                    boxes.emplace_back(left, wordTop, right - left, bottom - wordTop);
                 }
                 const bool lastOfLine = it->IsAtFinalElement(tesseract::RIL_TEXTLINE, tesseract::RIL_WORD);
                 more = it->Next(tesseract::RIL_WORD);
                 if (lastOfLine || !more)
                     break;
             }
+            const std::vector<bool> keep = ScreenTextWords::kept(words);
+            if (Log::ocr().isDebugEnabled()) {
+                QStringList scored;
+                for (std::size_t i = 0; i < words.size(); ++i)
+                    scored << QStringLiteral("%1%2:%3%4")
+                                  .arg(keep[i] ? QString() : QStringLiteral("-"), words[i].text)
+                                  .arg(int(words[i].confidence))
+                                  .arg(words[i].fromDictionary ? QStringLiteral("d") : QString());
+                qCDebug(Log::ocr).noquote() << "words" << scored.join(QLatin1Char(' '));
+            }
+            QString text;
+            QRect previous;
+            float confidenceSum = 0;
+            int kept = 0;
+            for (std::size_t i = 0; i < words.size(); ++i) {
+                if (!keep[i])
+                    continue;
+                if (!text.isEmpty())
+                    text += underscoreBetween(part, previous, boxes[i], line, baseline) ? QLatin1Char('_')
+                                                                                        : QLatin1Char(' ');
+                text += words[i].text;
+                previous = boxes[i];
+                confidenceSum += words[i].confidence;
+                ++kept;
+            }
+            if (kept == 0)
+                continue; // every word of the line was noise
+            const float confidence = std::clamp(confidenceSum / float(kept) / 100.0f, 0.0f, 1.0f);
             o.top = QuilmoCore::EngineObservation::Candidate{text, confidence};
-            results_.push_back(std::move(o));
+            lines.push_back(std::move(o));
         }
+        return lines;
     }
 
     // An underscore is a thin dark rule across most of the gap at or just under the baseline,
@@ -263,14 +361,14 @@ std::optional<QStringList> TesseractEngine::supportedLanguages()
 
 void TesseractEngine::releaseIdle()
 {
-    Api idle;
+    std::vector<Api> idle;
     {
         const std::lock_guard guard(shared_->lock);
-        idle = std::move(shared_->idle);
+        idle.swap(shared_->idle);
     }
-    if (!idle)
+    if (idle.empty())
         return;
-    idle.reset();
+    idle.clear();
     // The models are many small allocations: without a trim the heap keeps their pages.
     ::malloc_trim(0);
 }

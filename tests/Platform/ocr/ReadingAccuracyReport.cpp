@@ -2,7 +2,8 @@
 // fixtures separately, beside the plain command-line reader on the same pixels. A report, not
 // a check: run it with
 //   PlatformTests --gtest_also_run_disabled_tests --gtest_filter='ReadingAccuracy.*'
-// LUMZO_OCR_FIXTURE_DIR=<dir> keeps the fixtures as PNG; LUMZO_OCR_VERBOSE=1 prints misreadings.
+// LUMZO_OCR_FIXTURE_DIR=<dir> keeps the fixtures as PNG; LUMZO_OCR_VERBOSE=1 prints misreadings;
+// LUMZO_OCR_CATEGORY=<category> measures one category; LUMZO_OCR_ONLY_OURS=1 skips the plain reader.
 
 #include "ocr/OCRLayout.h"
 #include "ocr/TesseractEngine.h"
@@ -24,7 +25,14 @@ using TestSupport::ReadingFixture;
 
 QString readWithLumzo(const QImage& image)
 {
-    static const auto engine = std::make_shared<Platform::TesseractEngine>();
+    static const auto engine = [] {
+        // LUMZO_OCR_BITMAP_LINE=<px> tries another line height for hard-edged text.
+        Platform::TesseractConfig config;
+        if (qEnvironmentVariableIsSet("LUMZO_OCR_BITMAP_LINE"))
+            config.preparation.bitmapLineHeight = qEnvironmentVariable("LUMZO_OCR_BITMAP_LINE").toDouble();
+        config.preparation.bitmapScale = qEnvironmentVariable("LUMZO_OCR_BITMAP_SCALE").toDouble();
+        return std::make_shared<Platform::TesseractEngine>(config);
+    }();
     QuilmoCore::TextRecognizer recognizer(engine);
     const auto outcome = recognizer.recognize(image, QuilmoCore::OCROptions::standard(recognizer.supportedLanguages()));
     const auto* blocks = std::get_if<std::vector<QuilmoCore::RecognizedBlock>>(&outcome);
@@ -54,7 +62,10 @@ void report(const char* reader, FixtureSet set, const std::function<QString(cons
     QElapsedTimer timer;
     timer.start();
     const std::vector<ReadingFixture> fixtures = TestSupport::readingFixtures(set);
+    const QString only = qEnvironmentVariable("LUMZO_OCR_CATEGORY");
     for (const ReadingFixture& f : fixtures) {
+        if (!only.isEmpty() && f.category != only)
+            continue;
         const QString text = TestSupport::normaliseText(read(f));
         const QString truth = TestSupport::normaliseText(f.truth);
         Tally& t = tallies[f.category];

@@ -1,0 +1,79 @@
+#include "ocr/ScreenTextWords.h"
+
+#include <QRegularExpression>
+#include <algorithm>
+
+namespace Platform::ScreenTextWords {
+
+namespace {
+
+// Below this the engine itself doubts the word.
+constexpr float kDoubtful = 60;
+// A line whose words average this much is real text: its doubtful words are misread text,
+// worth more to the user than a gap.
+constexpr float kConfidentLine = 72;
+// Nothing with a score this low is kept, whatever it looks like.
+constexpr float kNoise = 20;
+// Icons read as text give lines of a few short, middling words; a real line that short is
+// read with near certainty, or holds a number, a key or an address.
+constexpr float kCertainLine = 88;
+constexpr int kShortWord = 4;
+constexpr float kTokenEvidence = 40;
+
+bool isShapeToken(const QString& word)
+{
+    static const QRegularExpression operators(QStringLiteral("^[^\\w\\s]{1,3}$"),
+                                              QRegularExpression::UseUnicodePropertiesOption);
+    return operators.match(word).hasMatch();
+}
+
+} // namespace
+
+bool looksLikeScreenToken(const QString& word)
+{
+    static const QRegularExpression patterns(
+        QStringLiteral("^(?:"
+                       "[A-Za-z][A-Za-z0-9+.-]*://\\S+"                   // an address with a scheme
+                       "|[\\w.+-]+@[\\w-]+(?:\\.[\\w-]+)+"                // mail
+                       "|[~.]?/[\\w.~/-]*"                                // a path
+                       "|[A-Za-z]{2,6}\\+\\S+"                           // a key combination
+                       "|F(?:[1-9]|1[0-2])"                               // a function key
+                       "|[(\\[{]?[+-]?\\d[\\d.,:/%-]*[)\\]}]?[.,;:]?"     // numbers, dates, times, sizes
+                       "|[^\\w\\s]{1,3}"                                   // operators and brackets
+                       ")$"),
+        QRegularExpression::UseUnicodePropertiesOption);
+    return patterns.match(word).hasMatch();
+}
+
+std::vector<bool> kept(const std::vector<Word>& line)
+{
+    std::vector<bool> keep(line.size(), false);
+    if (line.empty())
+        return keep;
+    float sum = 0;
+    int letters = 0;
+    for (const Word& w : line) {
+        sum += w.confidence * float(w.text.size());
+        letters += int(w.text.size());
+    }
+    const float mean = letters > 0 ? sum / float(letters) : 0;
+    const bool confidentLine = mean >= kConfidentLine;
+    const bool looksLikeIcons = mean < kCertainLine && std::all_of(line.begin(), line.end(), [](const Word& w) {
+        return w.text.size() <= kShortWord || w.confidence < kDoubtful;
+    });
+    const bool evidence = std::any_of(line.begin(), line.end(), [](const Word& w) {
+        return w.confidence >= kTokenEvidence && !isShapeToken(w.text) && (w.numeric || looksLikeScreenToken(w.text));
+    });
+    if (looksLikeIcons && !evidence)
+        return keep;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        const Word& w = line[i];
+        if (w.confidence >= kDoubtful)
+            keep[i] = true;
+        else if (w.confidence >= kNoise)
+            keep[i] = confidentLine || w.fromDictionary || w.numeric || looksLikeScreenToken(w.text);
+    }
+    return keep;
+}
+
+} // namespace Platform::ScreenTextWords

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+#include <vector>
+
+namespace Platform::ScreenTextWords {
+
+// One word of a recognised line, as the engine scored it (confidence 0..100).
+struct Word {
+    QString text;
+    float confidence = 0;
+    bool fromDictionary = false;
+    bool numeric = false;
+};
+
+// Which words of one line are worth keeping. The engine reads icons, rules and photos as
+// strings of letters, but scores them as unlikely: a doubtful word is dropped unless its
+// dictionary knows it, it is a number, it is what screens show that no dictionary has
+// (addresses, paths, key combinations, dates, code punctuation), or the rest of its line is
+// read with confidence.
+std::vector<bool> kept(const std::vector<Word>& line);
+
+// A word no dictionary has that still belongs on a screen.
+bool looksLikeScreenToken(const QString& word);
+
+} // namespace Platform::ScreenTextWords
