@@ -18,7 +18,13 @@ struct Word {
 // dictionary knows it, it is a number, it is what screens show that no dictionary has
 // (addresses, paths, key combinations, dates, code punctuation), or the rest of its line is
 // read with confidence.
-std::vector<bool> kept(const std::vector<Word>& line);
+std::vector<bool> kept(const std::vector<Word>& line, bool pageHasText = true);
+
+// kept() for every line of a page. A page where no line is read with confidence holds no
+// text worth the name, and its doubtful lines all go; on a page of text only what is plainly
+// noise goes, so short real lines ("OK", "total 48") stay.
+std::vector<std::vector<bool>> keptOnPage(const std::vector<std::vector<Word>>& page);
+std::vector<std::vector<bool>> all(const std::vector<std::vector<Word>>& page);
 
 // A word no dictionary has that still belongs on a screen.
 bool looksLikeScreenToken(const QString& word);

@@ -9,10 +9,10 @@
 #include <atomic>
 #include <malloc.h>
 #include <mutex>
-#include <thread>
 #include <tesseract/baseapi.h>
 #include <tesseract/ocrclass.h>
 #include <tesseract/resultiterator.h>
+#include <thread>
 
 namespace Platform {
 
@@ -146,8 +146,10 @@ public:
             if (r.error)
                 return r.error;
         // Nothing partial is kept: the lines come out only once every band is read.
+        std::vector<RawLine> lines;
         for (BandResult& r : done)
-            std::move(r.lines.begin(), r.lines.end(), std::back_inserter(results_));
+            std::move(r.lines.begin(), r.lines.end(), std::back_inserter(lines));
+        keepLikelyWords(lines);
         return std::nullopt;
     }
 
@@ -156,10 +158,64 @@ public:
     std::vector<QuilmoCore::EngineObservation> results() const override { return results_; }
 
 private:
+    // A line as the engine read it: every word with its score, and whether the gap before
+    // each word holds an underscore.
+    struct RawLine {
+        QuilmoCore::Rect box;
+        std::vector<ScreenTextWords::Word> words;
+        std::vector<bool> underscoreBefore;
+    };
+
     struct BandResult {
         std::optional<QString> error;
-        std::vector<QuilmoCore::EngineObservation> lines;
+        std::vector<RawLine> lines;
     };
+
+    // Which words stay is decided over the whole page: a page with no text read with
+    // confidence (icons, a photo) keeps much less than a page of text does.
+    void keepLikelyWords(const std::vector<RawLine>& lines)
+    {
+        std::vector<std::vector<ScreenTextWords::Word>> page;
+        for (const RawLine& line : lines)
+            page.push_back(line.words);
+        const std::vector<std::vector<bool>> keep =
+            shared_->config.dropDoubtfulWords ? ScreenTextWords::keptOnPage(page) : ScreenTextWords::all(page);
+        for (std::size_t l = 0; l < lines.size(); ++l) {
+            const RawLine& line = lines[l];
+            if (Log::ocr().isDebugEnabled()) {
+                QStringList scored;
+                for (std::size_t i = 0; i < line.words.size(); ++i)
+                    scored << QStringLiteral("%1%2:%3%4")
+                                  .arg(keep[l][i] ? QString() : QStringLiteral("-"), line.words[i].text)
+                                  .arg(int(line.words[i].confidence))
+                                  .arg(line.words[i].fromDictionary ? QStringLiteral("d") : QString());
+                qCDebug(Log::ocr).noquote() << "words" << scored.join(QLatin1Char(' '));
+            }
+            QString text;
+            float confidenceSum = 0;
+            int kept = 0;
+            bool previousKept = false;
+            for (std::size_t i = 0; i < line.words.size(); ++i) {
+                if (!keep[l][i]) {
+                    previousKept = false;
+                    continue;
+                }
+                if (!text.isEmpty())
+                    text += previousKept && line.underscoreBefore[i] ? QLatin1Char('_') : QLatin1Char(' ');
+                text += line.words[i].text;
+                confidenceSum += line.words[i].confidence;
+                ++kept;
+                previousKept = true;
+            }
+            if (kept == 0)
+                continue; // every word of the line was noise
+            QuilmoCore::EngineObservation o;
+            o.box = line.box;
+            o.top = QuilmoCore::EngineObservation::Candidate{
+                text, std::clamp(confidenceSum / float(kept) / 100.0f, 0.0f, 1.0f)};
+            results_.push_back(std::move(o));
+        }
+    }
 
     BandResult readBand(const PreparedImage& prepared, const Band& band)
     {
@@ -212,11 +268,10 @@ private:
     // Lines are rebuilt from their words, so the gap between two words can be looked at: the
     // recogniser's models often read an underscore joining two words (snake_case, URLs) as a
     // space, though its ink is plainly in the gap.
-    static std::vector<QuilmoCore::EngineObservation> readLines(tesseract::TessBaseAPI& api,
-                                                                const PreparedImage& prepared, const QImage& part,
-                                                                int top)
+    static std::vector<RawLine> readLines(tesseract::TessBaseAPI& api, const PreparedImage& prepared,
+                                          const QImage& part, int top)
     {
-        std::vector<QuilmoCore::EngineObservation> lines;
+        std::vector<RawLine> lines;
         const std::unique_ptr<tesseract::ResultIterator> it(api.GetIterator());
         if (!it)
             return lines;
@@ -250,36 +305,13 @@ private:
                 if (lastOfLine || !more)
                     break;
             }
-            const std::vector<bool> keep = ScreenTextWords::kept(words);
-            if (Log::ocr().isDebugEnabled()) {
-                QStringList scored;
-                for (std::size_t i = 0; i < words.size(); ++i)
-                    scored << QStringLiteral("%1%2:%3%4")
-                                  .arg(keep[i] ? QString() : QStringLiteral("-"), words[i].text)
-                                  .arg(int(words[i].confidence))
-                                  .arg(words[i].fromDictionary ? QStringLiteral("d") : QString());
-                qCDebug(Log::ocr).noquote() << "words" << scored.join(QLatin1Char(' '));
-            }
-            QString text;
-            QRect previous;
-            float confidenceSum = 0;
-            int kept = 0;
-            for (std::size_t i = 0; i < words.size(); ++i) {
-                if (!keep[i])
-                    continue;
-                if (!text.isEmpty())
-                    text += underscoreBetween(part, previous, boxes[i], line, baseline) ? QLatin1Char('_')
-                                                                                        : QLatin1Char(' ');
-                text += words[i].text;
-                previous = boxes[i];
-                confidenceSum += words[i].confidence;
-                ++kept;
-            }
-            if (kept == 0)
-                continue; // every word of the line was noise
-            const float confidence = std::clamp(confidenceSum / float(kept) / 100.0f, 0.0f, 1.0f);
-            o.top = QuilmoCore::EngineObservation::Candidate{text, confidence};
-            lines.push_back(std::move(o));
+            if (words.empty())
+                continue;
+            RawLine raw{o.box, std::move(words), {}};
+            raw.underscoreBefore.push_back(false);
+            for (std::size_t i = 1; i < boxes.size(); ++i)
+                raw.underscoreBefore.push_back(underscoreBetween(part, boxes[i - 1], boxes[i], line, baseline));
+            lines.push_back(std::move(raw));
         }
         return lines;
     }

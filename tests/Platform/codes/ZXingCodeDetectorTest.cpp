@@ -148,7 +148,8 @@ QImage desktop(const std::vector<std::pair<QPoint, QImage>>& codes)
     p.setFont(font);
     p.setPen(QColor(0x30, 0x30, 0x30));
     for (int i = 0; i < 12; ++i)
-        p.drawText(150, 160 + i * 20, QStringLiteral("Pedido %1 — etiqueta de envio e código de retirada").arg(1000 + i));
+        p.drawText(150, 160 + i * 20,
+                   QStringLiteral("Pedido %1 — etiqueta de envio e código de retirada").arg(1000 + i));
     for (const auto& [at, code] : codes)
         p.drawImage(at, code);
     return screen;
@@ -168,10 +169,9 @@ TEST(ZXingCodeDetector, MixedKindsOnOneScreenAreAllRead)
         int height;
         int gap;
     } cases[] = {
-        {"one pixel a module", 1, 60, 40},    {"two pixels a module", 2, 80, 40},
-        {"three pixels a module", 3, 100, 60}, {"short bars close by", 2, 40, 16},
-        {"zoomed 125 %", 1.25, 50, 30},       {"zoomed 150 %", 1.5, 60, 30},
-        {"zoomed 175 %", 1.75, 60, 30},       {"zoomed 250 %", 2.5, 70, 30},
+        {"one pixel a module", 1, 60, 40},  {"two pixels a module", 2, 80, 40}, {"three pixels a module", 3, 100, 60},
+        {"short bars close by", 2, 40, 16}, {"zoomed 125 %", 1.25, 50, 30},     {"zoomed 150 %", 1.5, 60, 30},
+        {"zoomed 175 %", 1.75, 60, 30},     {"zoomed 250 %", 2.5, 70, 30},
     };
     for (const Case& c : cases) {
         const QImage bars = code128(label.toStdString(), c.module, c.height);

@@ -30,7 +30,12 @@ QString readWithLumzo(const QImage& image)
         Platform::TesseractConfig config;
         if (qEnvironmentVariableIsSet("LUMZO_OCR_BITMAP_LINE"))
             config.preparation.bitmapLineHeight = qEnvironmentVariable("LUMZO_OCR_BITMAP_LINE").toDouble();
-        config.preparation.bitmapScale = qEnvironmentVariable("LUMZO_OCR_BITMAP_SCALE").toDouble();
+        if (qEnvironmentVariableIsSet("LUMZO_OCR_BITMAP_SCALE"))
+            config.preparation.bitmapScale = qEnvironmentVariable("LUMZO_OCR_BITMAP_SCALE").toDouble();
+        if (qEnvironmentVariableIsSet("LUMZO_OCR_NO_EVEN"))
+            config.preparation.evenLocalContrast = false;
+        if (qEnvironmentVariableIsSet("LUMZO_OCR_KEEP_ALL_WORDS"))
+            config.dropDoubtfulWords = false;
         return std::make_shared<Platform::TesseractEngine>(config);
     }();
     QuilmoCore::TextRecognizer recognizer(engine);
