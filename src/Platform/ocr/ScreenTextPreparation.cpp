@@ -214,6 +214,71 @@ std::vector<Band> bands(const QImage& prepared, int count)
     return out;
 }
 
+std::vector<QRect> unreadInk(const QImage& prepared, const std::vector<QRect>& read, int lineHeight, int most)
+{
+    const int w = prepared.width(), h = prepared.height();
+    if (prepared.format() != QImage::Format_Grayscale8 || w == 0 || h == 0 || lineHeight <= 0)
+        return {};
+    const int threshold = backgroundLevel(histogram(prepared)) - 96;
+    std::vector<uchar> ink(size_t(w) * size_t(h), 0);
+    for (int y = 0; y < h; ++y) {
+        const uchar* row = prepared.constScanLine(y);
+        for (int x = 0; x < w; ++x)
+            ink[size_t(y) * size_t(w) + size_t(x)] = row[x] < threshold;
+    }
+    for (const QRect& r : read) {
+        const QRect clear = r.adjusted(-2, -2, 2, 2).intersected(QRect(0, 0, w, h));
+        for (int y = clear.top(); y <= clear.bottom(); ++y)
+            std::fill_n(ink.begin() + std::ptrdiff_t(y) * w + clear.left(), clear.width(), uchar(0));
+    }
+    // Connected ink, 8 neighbours.
+    std::vector<QRect> blobs;
+    std::vector<int> stack;
+    for (int start = 0; start < w * h; ++start) {
+        if (!ink[size_t(start)])
+            continue;
+        int x0 = w, y0 = h, x1 = -1, y1 = -1;
+        stack.assign(1, start);
+        ink[size_t(start)] = 0;
+        while (!stack.empty()) {
+            const int at = stack.back();
+            stack.pop_back();
+            const int x = at % w, y = at / w;
+            x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx) {
+                    const int nx = x + dx, ny = y + dy;
+                    if (nx >= 0 && ny >= 0 && nx < w && ny < h && ink[size_t(ny) * size_t(w) + size_t(nx)]) {
+                        ink[size_t(ny) * size_t(w) + size_t(nx)] = 0;
+                        stack.push_back(ny * w + nx);
+                    }
+                }
+        }
+        blobs.emplace_back(QPoint(x0, y0), QPoint(x1, y1));
+    }
+    // Letters of one word sit side by side, less than half a line apart.
+    bool merged = true;
+    while (merged) {
+        merged = false;
+        for (std::size_t i = 0; i < blobs.size() && !merged; ++i)
+            for (std::size_t j = i + 1; j < blobs.size(); ++j)
+                if (blobs[i].adjusted(-lineHeight / 2, 0, lineHeight / 2, 0).intersects(blobs[j])) {
+                    blobs[i] = blobs[i].united(blobs[j]);
+                    blobs.erase(blobs.begin() + std::ptrdiff_t(j));
+                    merged = true;
+                    break;
+                }
+    }
+    std::erase_if(blobs, [lineHeight](const QRect& r) {
+        return r.height() < lineHeight * 2 / 5 || r.height() > lineHeight * 2 || r.width() < 2;
+    });
+    std::sort(blobs.begin(), blobs.end(),
+              [](const QRect& a, const QRect& b) { return a.width() * a.height() > b.width() * b.height(); });
+    if (int(blobs.size()) > most)
+        blobs.resize(size_t(std::max(0, most)));
+    return blobs;
+}
+
 PreparationParams standard()
 {
     PreparationParams p;

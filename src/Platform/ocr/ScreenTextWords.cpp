@@ -105,6 +105,13 @@ std::vector<std::vector<bool>> keptOnPage(const std::vector<std::vector<Word>>& 
     return out;
 }
 
+bool isSureAlone(const Word& word)
+{
+    static const QRegularExpression number(QStringLiteral("^[(\\[]?[+-]?\\d[\\d.,:%]*[)\\]]?$"));
+    constexpr float kSureAlone = 80;
+    return word.confidence >= kSureAlone && (number.match(word.text).hasMatch() || word.text.size() > kShortWord);
+}
+
 std::vector<std::vector<bool>> all(const std::vector<std::vector<Word>>& page)
 {
     std::vector<std::vector<bool>> out;

@@ -26,6 +26,10 @@ std::vector<bool> kept(const std::vector<Word>& line, bool pageHasText = true);
 std::vector<std::vector<bool>> keptOnPage(const std::vector<std::vector<Word>>& page);
 std::vector<std::vector<bool>> all(const std::vector<std::vector<Word>>& page);
 
+// A word read on its own, outside any line, that is certainly text: a number or a word the
+// engine is sure of.
+bool isSureAlone(const Word& word);
+
 // A word no dictionary has that still belongs on a screen.
 bool looksLikeScreenToken(const QString& word);
 

@@ -1,6 +1,5 @@
 #include "ocr/TesseractEngine.h"
 
-#include "log/Log.h"
 #include "ocr/ScreenTextWords.h"
 #include "ocr/TesseractLanguages.h"
 #include "ocr/WorkerBudget.h"
@@ -164,6 +163,8 @@ private:
         QuilmoCore::Rect box;
         std::vector<ScreenTextWords::Word> words;
         std::vector<bool> underscoreBefore;
+        // Read on its own from ink the page layout left out.
+        bool recovered = false;
     };
 
     struct BandResult {
@@ -177,20 +178,23 @@ private:
     {
         std::vector<std::vector<ScreenTextWords::Word>> page;
         for (const RawLine& line : lines)
-            page.push_back(line.words);
-        const std::vector<std::vector<bool>> keep =
+            if (!line.recovered)
+                page.push_back(line.words);
+        const std::vector<std::vector<bool>> read =
             shared_->config.dropDoubtfulWords ? ScreenTextWords::keptOnPage(page) : ScreenTextWords::all(page);
+        const bool pageHasText = std::any_of(read.begin(), read.end(), [](const std::vector<bool>& line) {
+            return std::find(line.begin(), line.end(), true) != line.end();
+        });
+        // Ink read again on its own joins only a page of text, and only when read with confidence:
+        // an icon beside a label must not become a letter.
+        std::vector<std::vector<bool>> keep;
+        std::size_t next = 0;
+        for (const RawLine& line : lines)
+            keep.push_back(line.recovered
+                               ? std::vector<bool>{pageHasText && ScreenTextWords::isSureAlone(line.words[0])}
+                               : read[next++]);
         for (std::size_t l = 0; l < lines.size(); ++l) {
             const RawLine& line = lines[l];
-            if (Log::ocr().isDebugEnabled()) {
-                QStringList scored;
-                for (std::size_t i = 0; i < line.words.size(); ++i)
-                    scored << QStringLiteral("%1%2:%3%4")
-                                  .arg(keep[l][i] ? QString() : QStringLiteral("-"), line.words[i].text)
-                                  .arg(int(line.words[i].confidence))
-                                  .arg(line.words[i].fromDictionary ? QStringLiteral("d") : QString());
-                qCDebug(Log::ocr).noquote() << "words" << scored.join(QLatin1Char(' '));
-            }
             QString text;
             float confidenceSum = 0;
             int kept = 0;
@@ -249,8 +253,11 @@ private:
         if (!cancelled_) {
             if (status != 0)
                 out.error = QStringLiteral("the recogniser failed on this image");
-            else
-                out.lines = readLines(*api, prepared, part, top);
+            else {
+                std::vector<QRect> read;
+                out.lines = readLines(*api, prepared, part, top, read);
+                readLeftOut(*api, prepared, part, top, read, out.lines);
+            }
         }
         // Whatever the engine holds after a cancel belongs to a request nobody waits for.
         shared_->giveBack(std::move(api), languages_);
@@ -268,8 +275,44 @@ private:
     // Lines are rebuilt from their words, so the gap between two words can be looked at: the
     // recogniser's models often read an underscore joining two words (snake_case, URLs) as a
     // space, though its ink is plainly in the gap.
+    // The page layout drops a lone short word (a digit alone in a table cell) as a speck:
+    // ink no word covers is read again on its own, a word at a time.
+    void readLeftOut(tesseract::TessBaseAPI& api, const PreparedImage& prepared, const QImage& part, int top,
+                     const std::vector<QRect>& read, std::vector<RawLine>& lines)
+    {
+        constexpr int kMostLeftOut = 24;
+        if (read.empty() || cancelled_)
+            return;
+        std::vector<int> heights;
+        for (const QRect& r : read)
+            heights.push_back(r.height());
+        std::nth_element(heights.begin(), heights.begin() + std::ptrdiff_t(heights.size() / 2), heights.end());
+        const int lineHeight = heights[heights.size() / 2];
+        const std::vector<QRect> left = ScreenTextPreparation::unreadInk(part, read, lineHeight, kMostLeftOut);
+        if (left.empty())
+            return;
+        api.SetPageSegMode(tesseract::PSM_SINGLE_WORD);
+        for (const QRect& box : left) {
+            if (cancelled_)
+                break;
+            const QRect around =
+                box.adjusted(-lineHeight / 3, -lineHeight / 3, lineHeight / 3, lineHeight / 3).intersected(part.rect());
+            api.SetRectangle(around.left(), around.top(), around.width(), around.height());
+            const std::unique_ptr<char[], TextDeleter> word(api.GetUTF8Text());
+            const QString text = word ? QString::fromUtf8(word.get()).trimmed() : QString();
+            if (text.isEmpty() || text.contains(QLatin1Char(' ')))
+                continue;
+            RawLine line{prepared.toNormalised(box.translated(0, top)),
+                         {{text, float(api.MeanTextConf()), false, false}},
+                         {false},
+                         true};
+            lines.push_back(std::move(line));
+        }
+        api.SetPageSegMode(static_cast<tesseract::PageSegMode>(shared_->config.pageSegMode));
+    }
+
     static std::vector<RawLine> readLines(tesseract::TessBaseAPI& api, const PreparedImage& prepared,
-                                          const QImage& part, int top)
+                                          const QImage& part, int top, std::vector<QRect>& read)
     {
         std::vector<RawLine> lines;
         const std::unique_ptr<tesseract::ResultIterator> it(api.GetIterator());
@@ -299,6 +342,7 @@ private:
                     words.push_back({QString::fromUtf8(word.get()), it->Confidence(tesseract::RIL_WORD),
                                      it->WordIsFromDictionary(), it->WordIsNumeric()});
                     boxes.emplace_back(left, wordTop, right - left, bottom - wordTop);
+                    read.push_back(boxes.back());
                 }
                 const bool lastOfLine = it->IsAtFinalElement(tesseract::RIL_TEXTLINE, tesseract::RIL_WORD);
                 more = it->Next(tesseract::RIL_WORD);
