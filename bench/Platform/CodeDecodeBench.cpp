@@ -14,7 +14,7 @@
 
 namespace {
 // A busy desktop: gradient, windows full of text, coloured boxes, and no code, one QR code, or
-// several codes of different kinds (a QR code, a Code 128 on a page zoomed to 125 %, an EAN-13).
+// several codes of different kinds (a QR code, a Code 128 on a page zoomed to 150 %, an EAN-13).
 QImage busyScreen(int width, int height, int codes)
 {
     QImage image(width, height, QImage::Format_RGB32);
@@ -50,8 +50,8 @@ QImage busyScreen(int width, int height, int codes)
     if (codes >= 1)
         place("qr-url.png", 1, {1500, 700}, Qt::FastTransformation);
     if (codes >= 2) {
-        place("code128.png", 1.25, {1100, 760}, Qt::SmoothTransformation);
-        place("ean13.png", 1, {1500, 950}, Qt::FastTransformation);
+        place("code128.png", 1.5, {1000, 700}, Qt::SmoothTransformation);
+        place("ean13.png", 1, {400, 700}, Qt::FastTransformation);
     }
     return image;
 }

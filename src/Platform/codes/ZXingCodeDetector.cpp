@@ -59,10 +59,11 @@ constexpr Search kQuick{ZXing::BarcodeFormat::Any, false, true, false};
 constexpr Search kInverted{ZXing::BarcodeFormat::MatrixCodes, false, false, false};
 // Bars as screens draw them: the local-average threshold blurs narrow bars of a page zoomed by
 // a fractional factor (1.25, 1.5) into their neighbours; one fixed threshold keeps them apart.
-constexpr Search kSharpBars{ZXing::BarcodeFormat::LinearCodes, false, false, false, ZXing::Binarizer::FixedThreshold};
-// The same bars stretched to twice their width, where one-pixel modules smoothed across two
-// pixels become wide enough to measure; runs beside the quick search, so it costs no wait.
-constexpr Search kWideBars = kSharpBars;
+// Every row is tried: the quick search looks at a few rows only and misses short bars between.
+constexpr Search kSharpBars{ZXing::BarcodeFormat::LinearCodes, true, false, false, ZXing::Binarizer::FixedThreshold};
+// Bars stretched to twice their width, where one-pixel modules smoothed across two pixels
+// become wide enough to measure; runs beside the quick search, so it costs no wait.
+constexpr Search kWideBars{ZXing::BarcodeFormat::LinearCodes, false, false, false, ZXing::Binarizer::FixedThreshold};
 // Careful: every row and smaller copies of the image; several times slower, so only when the
 // quick searches found nothing.
 constexpr Search kCareful{ZXing::BarcodeFormat::Any, true, true, true};

@@ -179,4 +179,9 @@ TEST(ZXingCodeDetector, MixedKindsOnOneScreenAreAllRead)
         EXPECT_EQ(readCodes(screen), (QStringList{kUrl, label})) << c.what;
         EXPECT_EQ(readCodes(desktop({{QPoint(900, 500), bars}})), QStringList{label}) << c.what << ", alone";
     }
+    // The kept fixture as a page zoomed to 150 % shows it, between a QR code and an EAN-13.
+    const QImage zoomed = fixture("code128.png").scaled(450, 150, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    const QImage screen =
+        desktop({{QPoint(400, 700), fixture("ean13.png")}, {QPoint(1000, 700), zoomed}, {QPoint(1500, 700), qr}});
+    EXPECT_EQ(readCodes(screen), (QStringList{QStringLiteral("5901234123457"), label, kUrl}));
 }
