@@ -41,10 +41,11 @@ class ReadText(LumzoTestCase):
         not_image = os.path.join(self.desktop.home, "notas.png")
         with open(not_image, "w") as f:
             f.write("isto não é uma imagem\n")
-        for path in (not_image, os.path.join(self.desktop.home, "não-existe.png")):
+        for path, message in ((not_image, "not an image"),
+                              (os.path.join(self.desktop.home, "não-existe.png"), "does not exist")):
             result, _ = self.read_text(path)
             self.assertEqual(result.returncode, 2)
-            self.assertIn("not an image", result.stderr)
+            self.assertIn(message, result.stderr)
 
 
     def test_the_running_copy_reads_the_file_with_its_loaded_engine(self):
@@ -72,7 +73,7 @@ class ReadText(LumzoTestCase):
         fifo = os.path.join(self.desktop.home, "fila.png")
         os.mkfifo(fifo)
         for argv, status, message in (([blank], 1, "no text"), ([fifo], 2, "not an image"),
-                                      ([os.path.join(self.desktop.home, "não-existe.png")], 2, "not an image")):
+                                      ([os.path.join(self.desktop.home, "não-existe.png")], 2, "does not exist")):
             result = read(*argv)
             self.assertEqual((result.returncode, result.stdout), (status, ""), argv)
             self.assertIn(message, result.stderr)

@@ -2,14 +2,27 @@
 
 import os
 import shutil
+import struct
 import subprocess
 import tempfile
 import unittest
+import zlib
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 LUMZO = os.environ.get("LUMZO_BIN", os.path.join(HERE, "..", "build", "bin", "lumzo"))
 CODES = os.path.join(HERE, "..", "tests", "data", "codes")
 URL = "https://example.com/lumzo?q=1"
+SANITIZER_MARKS = (b"ERROR: AddressSanitizer", b"runtime error:", b"ERROR: LeakSanitizer")
+SVG = (b'<svg xmlns="http://www.w3.org/2000/svg" width="200" height="80">'
+       b'<text x="10" y="40" font-family="DejaVu Sans" font-size="20">Texto</text></svg>\n')
+
+
+def png_header_claiming(width, height):
+    """A PNG whose header claims a huge picture and whose data is one tiny, broken chunk."""
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
+    ihdr = struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)
+    return b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", ihdr) + chunk(b"IDAT", zlib.compress(b"\0" * 64)) + chunk(b"IEND", b"")
 
 
 class ReadCode(unittest.TestCase):
@@ -56,6 +69,39 @@ class ReadCode(unittest.TestCase):
                 self.assertEqual(result.stdout, b"")
                 self.assertIn(b"lumzo:", result.stderr)
         self.assertEqual(self.read().returncode, 2)
+
+    def test_bad_input_never_crashes_either_reader_and_says_what_is_wrong(self):
+        with open(os.path.join(CODES, "qr-url.png"), "rb") as f:
+            png = f.read()
+        files = {
+            "desenho.svg": (SVG, "is an SVG drawing"),
+            # The content decides, not the name.
+            "desenho.png": (SVG, "is an SVG drawing"),
+            "desenho.svgz": (__import__("gzip").compress(SVG), "is an SVG drawing"),
+            "enorme.png": (png_header_claiming(100000, 100000), "too large to read: 100000 × 100000 pixels"),
+            "cortado.png": (png[: len(png) // 3], "not an image file that can be read"),
+            "vazio.png": (b"", "not an image file that can be read"),
+            "texto.png": (b"this is not an image\n", "not an image file that can be read"),
+            "lixo.jpg": (os.urandom(4096), "not an image file that can be read"),
+        }
+        cases = []
+        for name, (content, message) in files.items():
+            path = os.path.join(self.home, name)
+            with open(path, "wb") as f:
+                f.write(content)
+            cases.append((path, message))
+        folder = os.path.join(self.home, "pasta.png")
+        os.mkdir(folder)
+        cases += [(folder, "not a regular file"), (os.path.join(self.home, "não-existe.png"), "does not exist")]
+        for flag in ("--read-code", "--read-text"):
+            for path, message in cases:
+                with self.subTest(flag=flag, file=os.path.basename(path)):
+                    result = subprocess.run([LUMZO, flag, path], env=self.env, capture_output=True, timeout=60)
+                    for mark in SANITIZER_MARKS:
+                        self.assertNotIn(mark, result.stderr)
+                    self.assertEqual((result.returncode, result.stdout), (2, b""), result.stderr)
+                    self.assertIn(("lumzo: " + path + " ").encode(), result.stderr)
+                    self.assertIn(message.encode(), result.stderr)
 
     def test_runs_no_launch_sequence(self):
         result = self.read(os.path.join(CODES, "qr-url.png"))

@@ -1,15 +1,21 @@
 #include "codes/CodeReader.h"
 #include "codes/ZXingCodeDetector.h"
 
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QFont>
 #include <QLinearGradient>
 #include <QPainter>
+#include <QProcess>
+#include <QStandardPaths>
 #include <benchmark/benchmark.h>
 #include <random>
 
 namespace {
-// A busy desktop: gradient, windows full of text, coloured boxes, and (optionally) one code.
-QImage busyScreen(int width, int height, bool withCode)
+// A busy desktop: gradient, windows full of text, coloured boxes, and no code, one QR code, or
+// several codes of different kinds (a QR code, a Code 128 on a page zoomed to 150 %, an EAN-13).
+QImage busyScreen(int width, int height, int codes)
 {
     QImage image(width, height, QImage::Format_RGB32);
     QPainter p(&image);
@@ -34,18 +40,25 @@ QImage busyScreen(int width, int height, bool withCode)
     for (int i = 0; i < 200; ++i)
         p.fillRect(int(rng() % width), int(rng() % height), int(10 + rng() % 60), int(10 + rng() % 60),
                    QColor::fromRgb(rng() & 0xffffff));
-    if (withCode) {
-        QImage code(QStringLiteral(LUMZO_TEST_DATA "/codes/qr-url.png"));
-        code = code.scaled(code.size() * s, Qt::KeepAspectRatio, Qt::FastTransformation);
-        p.fillRect(QRect(QPoint(int(1500 * s), int(700 * s)), code.size()).adjusted(-8, -8, 8, 8), Qt::white);
-        p.drawImage(int(1500 * s), int(700 * s), code);
+    auto place = [&](const char* file, double zoom, QPoint at, Qt::TransformationMode mode) {
+        QImage code(QStringLiteral(LUMZO_TEST_DATA "/codes/") + QLatin1String(file));
+        code = code.scaled(code.size() * s * zoom, Qt::KeepAspectRatio, mode);
+        at *= s;
+        p.fillRect(QRect(at, code.size()).adjusted(-8, -8, 8, 8), Qt::white);
+        p.drawImage(at, code);
+    };
+    if (codes >= 1)
+        place("qr-url.png", 1, {1500, 700}, Qt::FastTransformation);
+    if (codes >= 2) {
+        place("code128.png", 1.5, {1000, 700}, Qt::SmoothTransformation);
+        place("ean13.png", 1, {400, 700}, Qt::FastTransformation);
     }
     return image;
 }
 
 void BM_ReadCodes(benchmark::State& state)
 {
-    const QImage screen = busyScreen(int(state.range(0)), int(state.range(0)) * 9 / 16, state.range(1) != 0);
+    const QImage screen = busyScreen(int(state.range(0)), int(state.range(0)) * 9 / 16, int(state.range(1)));
     const Platform::ZXingCodeDetector detector;
     std::size_t found = 0;
     for (auto _ : state) {
@@ -55,12 +68,52 @@ void BM_ReadCodes(benchmark::State& state)
     }
     state.counters["codes"] = double(found);
 }
+// What a script pays per file, process start included: `lumzo --read-code` beside `zbarimg`
+// on the same 1080p screenshot with one code.
+void runPerFile(benchmark::State& state, const QString& program, const QStringList& arguments)
+{
+    if (QStandardPaths::findExecutable(program).isEmpty() && !QFileInfo(program).isExecutable()) {
+        state.SkipWithError("not installed");
+        return;
+    }
+    for (auto _ : state) {
+        QProcess process;
+        process.start(program, arguments);
+        process.waitForFinished(30000);
+        benchmark::DoNotOptimize(process.exitCode());
+    }
+}
+
+QString screenFile()
+{
+    static const QString path = [] {
+        const QString file = QDir::temp().filePath(QStringLiteral("lumzo-bench-codes-1080p.png"));
+        busyScreen(1920, 1080, 1).save(file);
+        return file;
+    }();
+    return path;
+}
+
+void BM_ReadCodeCommandPerFile(benchmark::State& state)
+{
+    const QString lumzo = QCoreApplication::applicationDirPath() + QStringLiteral("/lumzo");
+    runPerFile(state, lumzo, {QStringLiteral("--read-code"), screenFile()});
+}
+
+void BM_ZbarimgPerFile(benchmark::State& state)
+{
+    runPerFile(state, QStringLiteral("zbarimg"), {QStringLiteral("-q"), screenFile()});
+}
 } // namespace
 
 BENCHMARK(BM_ReadCodes)
-    ->ArgNames({"width", "code"})
+    ->ArgNames({"width", "codes"})
     ->Args({1920, 1})
+    ->Args({1920, 2})
     ->Args({1920, 0})
     ->Args({3840, 1})
+    ->Args({3840, 2})
     ->Args({3840, 0})
     ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadCodeCommandPerFile)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ZbarimgPerFile)->Unit(benchmark::kMillisecond)->UseRealTime();

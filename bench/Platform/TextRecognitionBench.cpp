@@ -3,9 +3,13 @@
 #include "ocr/TesseractEngine.h"
 #include "ocr/TextRecognizer.h"
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFont>
 #include <QPainter>
+#include <QProcess>
+#include <QStandardPaths>
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -118,10 +122,58 @@ void BM_EngineResidentMemory(benchmark::State& state)
     state.counters["after_release_MiB"] = double(released - before) / 1024;
 }
 
+// The plain command-line reader on the same pixels, process start included: what a user
+// would run instead. Its OpenMP threads are left as they come.
+void plainReader(benchmark::State& state, const QImage& image, const char* name)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("tesseract")).isEmpty()) {
+        state.SkipWithError("tesseract is not installed");
+        return;
+    }
+    const QString file = QDir::temp().filePath(QLatin1String(name));
+    image.save(file);
+    for (auto _ : state) {
+        QProcess process;
+        process.start(QStringLiteral("tesseract"),
+                      {file, QStringLiteral("-"), QStringLiteral("-l"), QStringLiteral("por+eng")});
+        process.waitForFinished(120000);
+        benchmark::DoNotOptimize(process.readAllStandardOutput());
+    }
+}
+
+void BM_PlainReaderFourLineArea(benchmark::State& state)
+{
+    plainReader(state, textImage(600, 200, 14, 4), "lumzo-bench-text-600x200.png");
+}
+
+void BM_PlainReaderFullScreen(benchmark::State& state)
+{
+    plainReader(state, textImage(1920, 1080, 13, 54), "lumzo-bench-text-1080p.png");
+}
+
+// `lumzo --read-text FILE` as a script runs it with no copy running: process start, engine
+// start and the reading.
+void BM_ReadTextCommandFourLineArea(benchmark::State& state)
+{
+    const QString file = QDir::temp().filePath(QStringLiteral("lumzo-bench-text-600x200.png"));
+    textImage(600, 200, 14, 4).save(file);
+    const QString lumzo = QCoreApplication::applicationDirPath() + QStringLiteral("/lumzo");
+    for (auto _ : state) {
+        QProcess process;
+        process.start(lumzo, {QStringLiteral("--read-text"), file});
+        process.waitForFinished(120000);
+        benchmark::DoNotOptimize(process.readAllStandardOutput());
+    }
+}
+
 } // namespace
 
 BENCHMARK(BM_RecogniseFourLineArea)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RecogniseFullScreen)->Unit(benchmark::kMillisecond)->Iterations(3);
+// Real time: the bands run on threads of their own.
+BENCHMARK(BM_RecogniseFullScreen)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_PrepareFullScreen)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EngineStart)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_EngineResidentMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_PlainReaderFourLineArea)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_PlainReaderFullScreen)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK(BM_ReadTextCommandFourLineArea)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);

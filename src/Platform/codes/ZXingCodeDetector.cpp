@@ -50,16 +50,25 @@ struct Search {
     bool tryHarder;
     bool tryRotate;
     bool tryDownscale;
+    ZXing::Binarizer binarizer = ZXing::Binarizer::LocalAverage;
 };
 // Quick: every kind, linear codes turned a quarter as well, at full resolution only. It reads
 // the codes people show on screens in a few milliseconds.
 constexpr Search kQuick{ZXing::BarcodeFormat::Any, false, true, false};
 // Light-on-dark matrix codes, as dark themes and posters show them.
 constexpr Search kInverted{ZXing::BarcodeFormat::MatrixCodes, false, false, false};
+// Bars as screens draw them: the local-average threshold blurs narrow bars of a page zoomed by
+// a fractional factor (1.25, 1.5) into their neighbours; one fixed threshold keeps them apart.
+// Every row is tried: the quick search looks at a few rows only and misses short bars between.
+constexpr Search kSharpBars{ZXing::BarcodeFormat::LinearCodes, true, false, false, ZXing::Binarizer::FixedThreshold};
+// Bars stretched to twice their width, where one-pixel modules smoothed across two pixels
+// become wide enough to measure; runs beside the quick search, so it costs no wait.
+constexpr Search kWideBars{ZXing::BarcodeFormat::LinearCodes, false, false, false, ZXing::Binarizer::FixedThreshold};
 // Careful: every row and smaller copies of the image; several times slower, so only when the
 // quick searches found nothing.
 constexpr Search kCareful{ZXing::BarcodeFormat::Any, true, true, true};
 
+// Boxes are normalised, so a search on a stretched copy gives boxes for the original.
 void collect(const QImage& gray, const Search& search, std::vector<CodeDetection>& out)
 {
     const ZXing::ImageView view(gray.constBits(), gray.width(), gray.height(), ZXing::ImageFormat::Lum,
@@ -69,6 +78,7 @@ void collect(const QImage& gray, const Search& search, std::vector<CodeDetection
     hints.setTryHarder(search.tryHarder);
     hints.setTryRotate(search.tryRotate);
     hints.setTryDownscale(search.tryDownscale);
+    hints.setBinarizer(search.binarizer);
     for (const ZXing::Result& result : ZXing::ReadBarcodes(view, hints)) {
         if (!result.isValid())
             continue;
@@ -100,17 +110,29 @@ std::vector<CodeDetection> ZXingCodeDetector::detect(const QImage& image) const
             collect(inverted(gray), kInverted, found);
             return found;
         });
+        auto wide = std::async(std::launch::async, [&gray] {
+            std::vector<CodeDetection> found;
+            collect(gray.scaled(gray.width() * 2, gray.height(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation),
+                    kWideBars, found);
+            return found;
+        });
         std::vector<CodeDetection> found;
         collect(gray, kQuick, found);
-        const std::size_t direct = found.size();
-        // A code read both ways is one code.
-        for (CodeDetection& d : light.get()) {
-            const bool seen =
-                std::any_of(found.begin(), found.begin() + static_cast<std::ptrdiff_t>(direct),
-                            [&](const CodeDetection& f) { return f.payload == d.payload && f.box.intersects(d.box); });
-            if (!seen)
-                found.push_back(std::move(d));
-        }
+        std::vector<CodeDetection> sharp;
+        collect(gray, kSharpBars, sharp);
+        // A code read by several searches is one code.
+        auto add = [&found](std::vector<CodeDetection> detections) {
+            for (CodeDetection& d : detections) {
+                const bool seen = std::any_of(found.begin(), found.end(), [&](const CodeDetection& f) {
+                    return f.payload == d.payload && f.box.intersects(d.box);
+                });
+                if (!seen)
+                    found.push_back(std::move(d));
+            }
+        };
+        add(std::move(sharp));
+        add(light.get());
+        add(wide.get());
         if (found.empty())
             collect(gray, kCareful, found);
         return found;

@@ -99,7 +99,185 @@ bool stretch(QImage& grey, int low, int high)
     return true;
 }
 
+// Running minimum over a window of 2 * radius + 1 along rows, then along columns.
+QImage localMinimum(const QImage& grey, int radius)
+{
+    const int w = grey.width(), h = grey.height();
+    QImage across(w, h, QImage::Format_Grayscale8);
+    std::vector<uchar> line;
+    for (int y = 0; y < h; ++y) {
+        const uchar* in = grey.constScanLine(y);
+        uchar* out = across.scanLine(y);
+        for (int x = 0; x < w; ++x)
+            out[x] = *std::min_element(in + std::max(0, x - radius), in + std::min(w, x + radius + 1));
+    }
+    QImage both(w, h, QImage::Format_Grayscale8);
+    line.resize(size_t(h));
+    for (int x = 0; x < w; ++x) {
+        for (int y = 0; y < h; ++y)
+            line[size_t(y)] = across.constScanLine(y)[x];
+        for (int y = 0; y < h; ++y)
+            both.scanLine(y)[x] =
+                *std::min_element(line.begin() + std::max(0, y - radius), line.begin() + std::min(h, y + radius + 1));
+    }
+    return both;
+}
+
+// Ink whose neighbourhood is lighter than the darkest ink of the image is stretched so its
+// darkest pixels become as dark: grey shortcuts then read like the labels beside them. Flat
+// areas (the background, a faint gradient) are left as they are.
+void evenContrast(QImage& grey, int radius, int background)
+{
+    const auto counts = histogram(grey);
+    const int darkest = percentile(counts, 0.002);
+    constexpr int kLeastDepth = 48; // less is a tint or a gradient, not text
+    if (background - darkest < kLeastDepth)
+        return;
+    const QImage minimum = localMinimum(grey, radius);
+    for (int y = 0; y < grey.height(); ++y) {
+        uchar* row = grey.scanLine(y);
+        const uchar* low = minimum.constScanLine(y);
+        for (int x = 0; x < grey.width(); ++x) {
+            const int depth = background - low[x];
+            if (depth < kLeastDepth || low[x] <= darkest + 16)
+                continue;
+            const int v = background - (background - row[x]) * (background - darkest) / depth;
+            row[x] = uchar(std::clamp(v, 0, 255));
+        }
+    }
+}
+
 } // namespace
+
+bool isHardEdged(const QImage& grey)
+{
+    if (grey.isNull())
+        return false;
+    const auto counts = histogram(grey);
+    const int background = backgroundLevel(counts);
+    const int darkest = percentile(counts, 0.001);
+    const int depth = background - darkest;
+    if (depth < 64)
+        return false;
+    long long ink = 0, middle = 0;
+    for (int i = 0; i < background - 24; ++i) {
+        ink += counts[size_t(i)];
+        if (i > darkest + depth / 4 && i < background - depth / 4)
+            middle += counts[size_t(i)];
+    }
+    return ink > 50 && double(middle) < 0.04 * double(ink);
+}
+
+std::vector<Band> bands(const QImage& prepared, int count)
+{
+    const int h = prepared.height();
+    if (count <= 1 || h < 2 || prepared.format() != QImage::Format_Grayscale8)
+        return {{0, h}};
+    const auto counts = histogram(prepared);
+    const int threshold = backgroundLevel(counts) - 60;
+    std::vector<int> inkPerRow(size_t(h), 0);
+    long long total = 0;
+    for (int y = 0; y < h; ++y) {
+        const uchar* row = prepared.constScanLine(y);
+        for (int x = 0; x < prepared.width(); ++x)
+            inkPerRow[size_t(y)] += row[x] < threshold;
+        total += inkPerRow[size_t(y)];
+    }
+    if (total == 0)
+        return {{0, h}};
+    std::vector<Band> out;
+    int top = 0;
+    long long seen = 0;
+    for (int b = 1; b < count; ++b) {
+        const long long wanted = total * b / count;
+        int y = top;
+        while (y < h && seen < wanted)
+            seen += inkPerRow[size_t(y++)];
+        // Move on to the next row without ink and cut in the middle of that gap.
+        while (y < h && inkPerRow[size_t(y)] > 0)
+            seen += inkPerRow[size_t(y++)];
+        int gapEnd = y;
+        while (gapEnd < h && inkPerRow[size_t(gapEnd)] == 0)
+            ++gapEnd;
+        if (y >= h || gapEnd >= h)
+            break;
+        const int cut = (y + gapEnd) / 2;
+        if (cut > top) {
+            out.push_back({top, cut});
+            top = cut;
+        }
+        seen = 0;
+        for (int r = 0; r < top; ++r)
+            seen += inkPerRow[size_t(r)];
+    }
+    out.push_back({top, h});
+    return out;
+}
+
+std::vector<QRect> unreadInk(const QImage& prepared, const std::vector<QRect>& read, int lineHeight, int most)
+{
+    const int w = prepared.width(), h = prepared.height();
+    if (prepared.format() != QImage::Format_Grayscale8 || w == 0 || h == 0 || lineHeight <= 0)
+        return {};
+    const int threshold = backgroundLevel(histogram(prepared)) - 96;
+    std::vector<uchar> ink(size_t(w) * size_t(h), 0);
+    for (int y = 0; y < h; ++y) {
+        const uchar* row = prepared.constScanLine(y);
+        for (int x = 0; x < w; ++x)
+            ink[size_t(y) * size_t(w) + size_t(x)] = row[x] < threshold;
+    }
+    for (const QRect& r : read) {
+        const QRect clear = r.adjusted(-2, -2, 2, 2).intersected(QRect(0, 0, w, h));
+        for (int y = clear.top(); y <= clear.bottom(); ++y)
+            std::fill_n(ink.begin() + std::ptrdiff_t(y) * w + clear.left(), clear.width(), uchar(0));
+    }
+    // Connected ink, 8 neighbours.
+    std::vector<QRect> blobs;
+    std::vector<int> stack;
+    for (int start = 0; start < w * h; ++start) {
+        if (!ink[size_t(start)])
+            continue;
+        int x0 = w, y0 = h, x1 = -1, y1 = -1;
+        stack.assign(1, start);
+        ink[size_t(start)] = 0;
+        while (!stack.empty()) {
+            const int at = stack.back();
+            stack.pop_back();
+            const int x = at % w, y = at / w;
+            x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx) {
+                    const int nx = x + dx, ny = y + dy;
+                    if (nx >= 0 && ny >= 0 && nx < w && ny < h && ink[size_t(ny) * size_t(w) + size_t(nx)]) {
+                        ink[size_t(ny) * size_t(w) + size_t(nx)] = 0;
+                        stack.push_back(ny * w + nx);
+                    }
+                }
+        }
+        blobs.emplace_back(QPoint(x0, y0), QPoint(x1, y1));
+    }
+    // Letters of one word sit side by side, less than half a line apart.
+    bool merged = true;
+    while (merged) {
+        merged = false;
+        for (std::size_t i = 0; i < blobs.size() && !merged; ++i)
+            for (std::size_t j = i + 1; j < blobs.size(); ++j)
+                if (blobs[i].adjusted(-lineHeight / 2, 0, lineHeight / 2, 0).intersects(blobs[j])) {
+                    blobs[i] = blobs[i].united(blobs[j]);
+                    blobs.erase(blobs.begin() + std::ptrdiff_t(j));
+                    merged = true;
+                    break;
+                }
+    }
+    std::erase_if(blobs, [lineHeight](const QRect& r) {
+        return r.height() < lineHeight * 2 / 5 || r.height() > lineHeight * 2 || r.width() < 2;
+    });
+    std::sort(blobs.begin(), blobs.end(),
+              [](const QRect& a, const QRect& b) { return a.width() * a.height() > b.width() * b.height(); });
+    if (int(blobs.size()) > most)
+        blobs.resize(size_t(std::max(0, most)));
+    return blobs;
+}
 
 PreparationParams standard()
 {
@@ -108,6 +286,10 @@ PreparationParams standard()
     p.pad = 16;
     p.invertDarkBackground = true;
     p.stretchContrast = true;
+    p.evenLocalContrast = true;
+    // Bitmap glyphs read best doubled: more blurs their pixel steps into shapes the models
+    // do not know.
+    p.bitmapScale = 2;
     return p;
 }
 
@@ -161,13 +343,20 @@ PreparedImage prepare(const QImage& image, const PreparationParams& params)
     if (params.stretchContrast && stretch(grey, percentile(counts, 0.005), background))
         background = 255;
 
+    const double line = typicalLineHeight(grey);
+    if (params.evenLocalContrast && line > 0)
+        evenContrast(grey, std::clamp(int(line), 4, 24), background);
+    out.hardEdged = isHardEdged(grey);
+
     double scale = 1;
     if (params.fixedScale > 0) {
         scale = params.fixedScale;
-    } else if (params.targetLineHeight > 0) {
-        const double line = typicalLineHeight(grey);
-        if (line > 0)
-            scale = std::clamp(params.targetLineHeight / line, 1.0, params.maxScale);
+    } else if (out.hardEdged && params.bitmapScale > 0) {
+        scale = params.bitmapScale;
+    } else if (params.targetLineHeight > 0 && line > 0) {
+        const double target =
+            out.hardEdged && params.bitmapLineHeight > 0 ? params.bitmapLineHeight : params.targetLineHeight;
+        scale = std::clamp(target / line, 1.0, params.maxScale);
     }
     const double pixels = double(grey.width()) * grey.height();
     if (pixels * scale * scale > params.maxPixels)

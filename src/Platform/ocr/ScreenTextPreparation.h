@@ -4,6 +4,7 @@
 
 #include <QImage>
 #include <QRect>
+#include <vector>
 
 namespace Platform {
 
@@ -21,6 +22,14 @@ struct PreparationParams {
     int pad = 0;
     bool invertDarkBackground = false;
     bool stretchContrast = false;
+    // Brings faint text (menu shortcuts, disabled labels, placeholders) to the darkness of the
+    // darkest ink, judged over a neighbourhood about a line tall.
+    bool evenLocalContrast = false;
+    // Hard-edged text without anti-aliasing (the X core bitmap fonts) is scaled to lines this
+    // tall instead; 0 treats it like any other text.
+    double bitmapLineHeight = 0;
+    // Used instead of bitmapLineHeight for hard-edged text when positive.
+    double bitmapScale = 0;
 };
 
 struct PreparedImage {
@@ -30,6 +39,7 @@ struct PreparedImage {
     double scaleY = 1;
     int pad = 0;
     bool inverted = false;
+    bool hardEdged = false;
 
     // A box in prepared pixels (top-left origin) as a rectangle in normalised image space of the
     // original (bottom-left origin, 0..1), clipped to the image.
@@ -44,6 +54,23 @@ PreparedImage prepare(const QImage& image, const PreparationParams& params);
 // The median height of the rows of ink, in pixels, of a greyscale image with dark text;
 // 0 when there is no text-like ink.
 double typicalLineHeight(const QImage& grey);
+// True when the ink of a greyscale image has almost no intermediate greys: text drawn
+// without anti-aliasing.
+bool isHardEdged(const QImage& grey);
+
+// Rows [top, bottom) of a prepared image that can be read apart: at most `count` bands of
+// about equal ink, each cut through rows without ink, so no line of text is split. One band
+// when there is no such cut.
+struct Band {
+    int top = 0;
+    int bottom = 0;
+};
+std::vector<Band> bands(const QImage& prepared, int count);
+
+// Ink of a prepared image that lies outside every box in `read`, gathered into word-sized
+// boxes: what the engine's page layout left out (a lone digit in a table cell). Only boxes
+// about as tall as `lineHeight` count; at most `most` of them, largest first.
+std::vector<QRect> unreadInk(const QImage& prepared, const std::vector<QRect>& read, int lineHeight, int most);
 
 } // namespace ScreenTextPreparation
 

@@ -1,6 +1,8 @@
 #include "ocr/TesseractEngine.h"
 
+#include "ocr/ScreenTextWords.h"
 #include "ocr/TesseractLanguages.h"
+#include "ocr/WorkerBudget.h"
 
 #include <QFile>
 #include <atomic>
@@ -9,8 +11,13 @@
 #include <tesseract/baseapi.h>
 #include <tesseract/ocrclass.h>
 #include <tesseract/resultiterator.h>
+#include <thread>
 
 namespace Platform {
+
+using ScreenTextPreparation::Band;
+using WorkerBudget::enginesMemoryAllows;
+using WorkerBudget::usableCores;
 
 namespace {
 
@@ -53,16 +60,21 @@ int TesseractConfig::standardPageSegMode()
 
 struct TesseractEngine::Shared {
     TesseractConfig config;
-    std::mutex lock; // guards the idle engine only
-    Api idle;
+    std::mutex lock; // guards the idle engines only
+    // Engines kept between runs, one per band a large area was read in, all for idleLanguages.
+    std::vector<Api> idle;
     std::string idleLanguages;
+    std::size_t keep = 1;
 
     Api take(const std::string& languages, std::string* error)
     {
         {
             const std::lock_guard guard(lock);
-            if (idle && idleLanguages == languages)
-                return std::move(idle);
+            if (!idle.empty() && idleLanguages == languages) {
+                Api api = std::move(idle.back());
+                idle.pop_back();
+                return api;
+            }
         }
         Api api(new tesseract::TessBaseAPI);
         const QByteArray path = QFile::encodeName(config.dataPath);
@@ -75,14 +87,22 @@ struct TesseractEngine::Shared {
         return api;
     }
 
+    void keepAtLeast(std::size_t engines)
+    {
+        const std::lock_guard guard(lock);
+        keep = std::max(keep, engines);
+    }
+
     void giveBack(Api api, const std::string& languages)
     {
         api->Clear();
         const std::lock_guard guard(lock);
-        if (!idle) {
-            idle = std::move(api);
+        if (idleLanguages != languages) {
+            idle.clear();
             idleLanguages = languages;
         }
+        if (idle.size() < keep)
+            idle.push_back(std::move(api));
     }
 };
 
@@ -102,35 +122,33 @@ public:
         if (prepared.image.isNull())
             return QStringLiteral("the image could not be prepared");
 
-        std::string error;
-        Api api = shared_->take(languages_, &error);
-        if (!api)
-            return QString::fromStdString(error);
-        if (cancelled_) {
-            shared_->giveBack(std::move(api), languages_);
-            return QStringLiteral("cancelled");
-        }
+        // A large area is read in bands at once, one engine each; a small one in one go.
+        const int workers = bandWorkers(prepared.image);
+        const std::vector<Band> parts = ScreenTextPreparation::bands(prepared.image, workers);
+        shared_->keepAtLeast(parts.size());
+        std::vector<BandResult> done(parts.size());
+        std::atomic<std::size_t> next{0};
+        auto work = [&] {
+            for (std::size_t i = next++; i < parts.size(); i = next++)
+                done[i] = readBand(prepared, parts[i]);
+        };
+        std::vector<std::thread> helpers;
+        for (std::size_t k = 1; k < std::min<std::size_t>(std::size_t(workers), parts.size()); ++k)
+            helpers.emplace_back(work);
+        work();
+        for (std::thread& t : helpers)
+            t.join();
 
-        api->SetPageSegMode(static_cast<tesseract::PageSegMode>(shared_->config.pageSegMode));
-        api->SetImage(prepared.image.constBits(), prepared.image.width(), prepared.image.height(), 1,
-                      int(prepared.image.bytesPerLine()));
-        api->SetSourceResolution(int(kScreenDpi * prepared.scaleY));
-
-        tesseract::ETEXT_DESC monitor;
-        monitor.cancel = [](void* flag, int) { return static_cast<std::atomic<bool>*>(flag)->load(); };
-        monitor.cancel_this = &cancelled_;
-        const int status = api->Recognize(&monitor);
-        if (cancelled_) {
-            // Whatever the engine holds now belongs to a request nobody waits for.
-            shared_->giveBack(std::move(api), languages_);
+        if (cancelled_)
             return QStringLiteral("cancelled");
-        }
-        if (status != 0) {
-            shared_->giveBack(std::move(api), languages_);
-            return QStringLiteral("the recogniser failed on this image");
-        }
-        readLines(*api, prepared);
-        shared_->giveBack(std::move(api), languages_);
+        for (const BandResult& r : done)
+            if (r.error)
+                return r.error;
+        // Nothing partial is kept: the lines come out only once every band is read.
+        std::vector<RawLine> lines;
+        for (BandResult& r : done)
+            std::move(r.lines.begin(), r.lines.end(), std::back_inserter(lines));
+        keepLikelyWords(lines);
         return std::nullopt;
     }
 
@@ -139,51 +157,207 @@ public:
     std::vector<QuilmoCore::EngineObservation> results() const override { return results_; }
 
 private:
+    // A line as the engine read it: every word with its score, and whether the gap before
+    // each word holds an underscore.
+    struct RawLine {
+        QuilmoCore::Rect box;
+        std::vector<ScreenTextWords::Word> words;
+        std::vector<bool> underscoreBefore;
+        // Read on its own from ink the page layout left out.
+        bool recovered = false;
+    };
+
+    struct BandResult {
+        std::optional<QString> error;
+        std::vector<RawLine> lines;
+    };
+
+    // Which words stay is decided over the whole page: a page with no text read with
+    // confidence (icons, a photo) keeps much less than a page of text does.
+    void keepLikelyWords(const std::vector<RawLine>& lines)
+    {
+        std::vector<std::vector<ScreenTextWords::Word>> page;
+        for (const RawLine& line : lines)
+            if (!line.recovered)
+                page.push_back(line.words);
+        const std::vector<std::vector<bool>> read =
+            shared_->config.dropDoubtfulWords ? ScreenTextWords::keptOnPage(page) : ScreenTextWords::all(page);
+        const bool pageHasText = std::any_of(read.begin(), read.end(), [](const std::vector<bool>& line) {
+            return std::find(line.begin(), line.end(), true) != line.end();
+        });
+        // Ink read again on its own joins only a page of text, and only when read with confidence:
+        // an icon beside a label must not become a letter.
+        std::vector<std::vector<bool>> keep;
+        std::size_t next = 0;
+        for (const RawLine& line : lines)
+            keep.push_back(line.recovered
+                               ? std::vector<bool>{pageHasText && ScreenTextWords::isSureAlone(line.words[0])}
+                               : read[next++]);
+        for (std::size_t l = 0; l < lines.size(); ++l) {
+            const RawLine& line = lines[l];
+            QString text;
+            float confidenceSum = 0;
+            int kept = 0;
+            bool previousKept = false;
+            for (std::size_t i = 0; i < line.words.size(); ++i) {
+                if (!keep[l][i]) {
+                    previousKept = false;
+                    continue;
+                }
+                if (!text.isEmpty())
+                    text += previousKept && line.underscoreBefore[i] ? QLatin1Char('_') : QLatin1Char(' ');
+                text += line.words[i].text;
+                confidenceSum += line.words[i].confidence;
+                ++kept;
+                previousKept = true;
+            }
+            if (kept == 0)
+                continue; // every word of the line was noise
+            QuilmoCore::EngineObservation o;
+            o.box = line.box;
+            o.top = QuilmoCore::EngineObservation::Candidate{
+                text, std::clamp(confidenceSum / float(kept) / 100.0f, 0.0f, 1.0f)};
+            results_.push_back(std::move(o));
+        }
+    }
+
+    BandResult readBand(const PreparedImage& prepared, const Band& band)
+    {
+        BandResult out;
+        if (cancelled_)
+            return out;
+        const QImage& whole = prepared.image;
+        QImage part = whole;
+        int top = 0;
+        if (band.top > 0 || band.bottom < whole.height()) {
+            // A band gets the margin of background the whole page has, so its edges read alike.
+            const int margin = std::max(prepared.pad, 8);
+            const int first = std::max(0, band.top - margin), last = std::min(whole.height(), band.bottom + margin);
+            part = whole.copy(0, first, whole.width(), last - first);
+            top = first;
+        }
+        std::string error;
+        Api api = shared_->take(languages_, &error);
+        if (!api) {
+            out.error = QString::fromStdString(error);
+            return out;
+        }
+        api->SetPageSegMode(static_cast<tesseract::PageSegMode>(shared_->config.pageSegMode));
+        api->SetImage(part.constBits(), part.width(), part.height(), 1, int(part.bytesPerLine()));
+        api->SetSourceResolution(int(kScreenDpi * prepared.scaleY));
+
+        tesseract::ETEXT_DESC monitor;
+        monitor.cancel = [](void* flag, int) { return static_cast<std::atomic<bool>*>(flag)->load(); };
+        monitor.cancel_this = &cancelled_;
+        const int status = api->Recognize(&monitor);
+        if (!cancelled_) {
+            if (status != 0)
+                out.error = QStringLiteral("the recogniser failed on this image");
+            else {
+                std::vector<QRect> read;
+                out.lines = readLines(*api, prepared, part, top, read);
+                readLeftOut(*api, prepared, part, top, read, out.lines);
+            }
+        }
+        // Whatever the engine holds after a cancel belongs to a request nobody waits for.
+        shared_->giveBack(std::move(api), languages_);
+        return out;
+    }
+
+    // Bands only pay for themselves on large areas; each engine holds tens of megabytes.
+    static int bandWorkers(const QImage& prepared)
+    {
+        constexpr double kLeastPixelsPerBand = 1.5e6;
+        const int byArea = int(double(prepared.width()) * prepared.height() / kLeastPixelsPerBand);
+        return std::max(1, std::min({byArea, usableCores(), enginesMemoryAllows()}));
+    }
+
     // Lines are rebuilt from their words, so the gap between two words can be looked at: the
     // recogniser's models often read an underscore joining two words (snake_case, URLs) as a
     // space, though its ink is plainly in the gap.
-    void readLines(tesseract::TessBaseAPI& api, const PreparedImage& prepared)
+    // The page layout drops a lone short word (a digit alone in a table cell) as a speck:
+    // ink no word covers is read again on its own, a word at a time.
+    void readLeftOut(tesseract::TessBaseAPI& api, const PreparedImage& prepared, const QImage& part, int top,
+                     const std::vector<QRect>& read, std::vector<RawLine>& lines)
     {
+        constexpr int kMostLeftOut = 24;
+        if (read.empty() || cancelled_)
+            return;
+        std::vector<int> heights;
+        for (const QRect& r : read)
+            heights.push_back(r.height());
+        std::nth_element(heights.begin(), heights.begin() + std::ptrdiff_t(heights.size() / 2), heights.end());
+        const int lineHeight = heights[heights.size() / 2];
+        const std::vector<QRect> left = ScreenTextPreparation::unreadInk(part, read, lineHeight, kMostLeftOut);
+        if (left.empty())
+            return;
+        api.SetPageSegMode(tesseract::PSM_SINGLE_WORD);
+        for (const QRect& box : left) {
+            if (cancelled_)
+                break;
+            const QRect around =
+                box.adjusted(-lineHeight / 3, -lineHeight / 3, lineHeight / 3, lineHeight / 3).intersected(part.rect());
+            api.SetRectangle(around.left(), around.top(), around.width(), around.height());
+            const std::unique_ptr<char[], TextDeleter> word(api.GetUTF8Text());
+            const QString text = word ? QString::fromUtf8(word.get()).trimmed() : QString();
+            if (text.isEmpty() || text.contains(QLatin1Char(' ')))
+                continue;
+            RawLine line{prepared.toNormalised(box.translated(0, top)),
+                         {{text, float(api.MeanTextConf()), false, false}},
+                         {false},
+                         true};
+            lines.push_back(std::move(line));
+        }
+        api.SetPageSegMode(static_cast<tesseract::PageSegMode>(shared_->config.pageSegMode));
+    }
+
+    static std::vector<RawLine> readLines(tesseract::TessBaseAPI& api, const PreparedImage& prepared,
+                                          const QImage& part, int top, std::vector<QRect>& read)
+    {
+        std::vector<RawLine> lines;
         const std::unique_ptr<tesseract::ResultIterator> it(api.GetIterator());
         if (!it)
-            return;
+            return lines;
         it->Begin();
         if (it->Empty(tesseract::RIL_WORD))
-            return;
+            return lines;
         bool more = true;
         while (more) {
             QuilmoCore::EngineObservation o;
-            int left = 0, top = 0, right = 0, bottom = 0;
-            it->BoundingBox(tesseract::RIL_TEXTLINE, &left, &top, &right, &bottom);
-            const QRect line(left, top, right - left, bottom - top);
+            int left = 0, wordTop = 0, right = 0, bottom = 0;
+            it->BoundingBox(tesseract::RIL_TEXTLINE, &left, &wordTop, &right, &bottom);
+            const QRect line(left, wordTop, right - left, bottom - wordTop);
             int bx1 = 0, by1 = 0, bx2 = 0, by2 = 0;
             const int baseline = it->Baseline(tesseract::RIL_TEXTLINE, &bx1, &by1, &bx2, &by2)
                                      ? (by1 + by2) / 2
                                      : line.bottom() - line.height() / 4;
-            o.box = prepared.toNormalised(line);
-            const float confidence = std::clamp(it->Confidence(tesseract::RIL_TEXTLINE) / 100.0f, 0.0f, 1.0f);
+            o.box = prepared.toNormalised(line.translated(0, top));
 
-            QString text;
-            QRect previous;
+            std::vector<ScreenTextWords::Word> words;
+            std::vector<QRect> boxes;
             for (;;) {
                 const std::unique_ptr<char[], TextDeleter> word(it->GetUTF8Text(tesseract::RIL_WORD));
-                it->BoundingBox(tesseract::RIL_WORD, &left, &top, &right, &bottom);
-                const QRect box(left, top, right - left, bottom - top);
+                it->BoundingBox(tesseract::RIL_WORD, &left, &wordTop, &right, &bottom);
                 if (word && *word.get()) {
-                    if (!text.isEmpty())
-                        text += underscoreBetween(prepared.image, previous, box, line, baseline) ? QLatin1Char('_')
-                                                                                                 : QLatin1Char(' ');
-                    text += QString::fromUtf8(word.get());
-                    previous = box;
+                    words.push_back({QString::fromUtf8(word.get()), it->Confidence(tesseract::RIL_WORD),
+                                     it->WordIsFromDictionary(), it->WordIsNumeric()});
+                    boxes.emplace_back(left, wordTop, right - left, bottom - wordTop);
+                    read.push_back(boxes.back());
                 }
                 const bool lastOfLine = it->IsAtFinalElement(tesseract::RIL_TEXTLINE, tesseract::RIL_WORD);
                 more = it->Next(tesseract::RIL_WORD);
                 if (lastOfLine || !more)
                     break;
             }
-            o.top = QuilmoCore::EngineObservation::Candidate{text, confidence};
-            results_.push_back(std::move(o));
+            if (words.empty())
+                continue;
+            RawLine raw{o.box, std::move(words), {}};
+            raw.underscoreBefore.push_back(false);
+            for (std::size_t i = 1; i < boxes.size(); ++i)
+                raw.underscoreBefore.push_back(underscoreBetween(part, boxes[i - 1], boxes[i], line, baseline));
+            lines.push_back(std::move(raw));
         }
+        return lines;
     }
 
     // An underscore is a thin dark rule across most of the gap at or just under the baseline,
@@ -263,14 +437,14 @@ std::optional<QStringList> TesseractEngine::supportedLanguages()
 
 void TesseractEngine::releaseIdle()
 {
-    Api idle;
+    std::vector<Api> idle;
     {
         const std::lock_guard guard(shared_->lock);
-        idle = std::move(shared_->idle);
+        idle.swap(shared_->idle);
     }
-    if (!idle)
+    if (idle.empty())
         return;
-    idle.reset();
+    idle.clear();
     // The models are many small allocations: without a trim the heap keeps their pages.
     ::malloc_trim(0);
 }

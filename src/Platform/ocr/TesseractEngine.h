@@ -12,6 +12,8 @@ struct TesseractConfig {
     // A tesseract::PageSegMode value.
     int pageSegMode = standardPageSegMode();
     PreparationParams preparation = ScreenTextPreparation::standard();
+    // Words the engine doubts and nothing supports are left out (icons read as letters).
+    bool dropDoubtfulWords = true;
 
     static QString defaultDataPath();
     static int standardPageSegMode();

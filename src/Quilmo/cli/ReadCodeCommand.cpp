@@ -2,7 +2,7 @@
 
 #include "codes/CodeReader.h"
 #include "loader/Engines.h"
-#include "image/ImageDecoder.h"
+#include "ocr/ImageFileInput.h"
 
 #include <QCoreApplication>
 #include <cstdio>
@@ -20,12 +20,13 @@ std::optional<int> runIfAsked(int argc, char** argv, const QStringList& argument
     }
     QCoreApplication app(argc, argv);
     const QString path = arguments[flag + 1];
-    const auto image = Platform::ImageDecoder::decodeFile(path);
-    if (!image) {
-        std::fprintf(stderr, "lumzo: %s is not an image that can be read\n", qPrintable(path));
+    auto loaded = ImageFileInput::load(path);
+    if (const auto* refusal = std::get_if<ImageFileInput::Refusal>(&loaded)) {
+        std::fprintf(stderr, "lumzo: %s\n", qPrintable(refusal->message));
         return kNotAnImage;
     }
-    const QuilmoCore::CodeReadOutcome outcome = QuilmoCore::CodeReader::read(*image, *Platform::Engines::codeDetector());
+    const QImage image = std::get<QImage>(std::move(loaded));
+    const QuilmoCore::CodeReadOutcome outcome = QuilmoCore::CodeReader::read(image, *Platform::Engines::codeDetector());
     if (outcome.failed) {
         std::fputs("lumzo: the code reader failed on this image\n", stderr);
         return kReaderFailed;

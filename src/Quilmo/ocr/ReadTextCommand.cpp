@@ -1,7 +1,8 @@
 #include "ocr/ReadTextCommand.h"
 
+#include "ocr/ImageFileInput.h"
+
 #include "bus/CommandBus.h"
-#include "image/ImageDecoder.h"
 #include "ocr/OCRLayout.h"
 #include "loader/Engines.h"
 #include "ocr/TextRecognizer.h"
@@ -29,15 +30,12 @@ Answer read(const QString& path, const std::shared_ptr<QuilmoCore::RecognitionEn
 {
     if (path.isEmpty())
         return {2, {}, QStringLiteral("%1 needs the path of an image file").arg(QLatin1String(kFlag))};
-    // Only a regular file is read: a pipe or a device could keep the reader waiting for ever.
-    const QFileInfo info(path);
-    const std::optional<QImage> image =
-        info.isFile() ? Platform::ImageDecoder::decodeFile(path) : std::optional<QImage>();
-    if (!image)
-        return {2, {}, QStringLiteral("%1 is not an image file that can be read").arg(path)};
+    auto loaded = ImageFileInput::load(path);
+    if (const auto* refusal = std::get_if<ImageFileInput::Refusal>(&loaded))
+        return {2, {}, refusal->message};
+    const QImage image = std::get<QImage>(std::move(loaded));
     QuilmoCore::TextRecognizer recognizer(engine);
-    const auto outcome =
-        recognizer.recognize(*image, QuilmoCore::OCROptions::standard(recognizer.supportedLanguages()));
+    const auto outcome = recognizer.recognize(image, QuilmoCore::OCROptions::standard(recognizer.supportedLanguages()));
     if (const auto* error = std::get_if<QuilmoCore::OCRError>(&outcome))
         return {1, {}, QStringLiteral("the text could not be read: %1").arg(error->reason)};
     const QString text = QuilmoCore::OCRLayout::text(std::get<std::vector<QuilmoCore::RecognizedBlock>>(outcome));

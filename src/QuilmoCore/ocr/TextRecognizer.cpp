@@ -1,5 +1,6 @@
 #include "ocr/TextRecognizer.h"
 
+#include <QColorSpace>
 #include <QPainter>
 
 namespace QuilmoCore {
@@ -15,12 +16,18 @@ std::optional<QImage> TextRecognizer::overWhite(const QImage& image)
 {
     if (image.isNull())
         return std::nullopt;
+    // Every path reads the same pixels the same way: a capture of a high-density screen or one
+    // tagged with its display's colour space reads as the editor's flattened copy of it does.
+    QImage source = image;
+    source.setDevicePixelRatio(1);
+    if (source.colorSpace().isValid() && source.colorSpace() != QColorSpace(QColorSpace::SRgb))
+        source.convertToColorSpace(QColorSpace(QColorSpace::SRgb));
     QImage flat(image.size(), QImage::Format_RGB32);
     if (flat.isNull())
         return std::nullopt;
     flat.fill(Qt::white);
     QPainter painter(&flat);
-    painter.drawImage(QRect(QPoint(0, 0), image.size()), image);
+    painter.drawImage(QRect(QPoint(0, 0), image.size()), source);
     painter.end();
     return flat;
 }

@@ -2,10 +2,14 @@
 #include "codes/CodeReader.h"
 #include "image/ImageDecoder.h"
 
+#include <ZXing/BitMatrix.h>
+#include <ZXing/MultiFormatWriter.h>
+
 #include "support/QtPrinters.h"
 #include <QPainter>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <cmath>
 
 #include <gtest/gtest.h>
 
@@ -106,4 +110,78 @@ TEST(ZXingCodeDetector, TwoCodesStackedReadTopFirst)
 TEST(ZXingCodeDetector, NullImageHasNoCodes)
 {
     EXPECT_TRUE(Platform::ZXingCodeDetector().detect(QImage()).empty());
+}
+
+namespace {
+
+// A Code 128 drawn as a screen shows it: whole pixels per module, no smoothing; a page
+// zoomed by a fractional factor smooths the bars instead.
+QImage code128(const std::string& text, double moduleWidth, int height)
+{
+    if (moduleWidth != std::floor(moduleWidth)) {
+        const QImage sharp = code128(text, 1, height);
+        return sharp.scaled(int(std::lround(sharp.width() * moduleWidth)), height, Qt::IgnoreAspectRatio,
+                            Qt::SmoothTransformation);
+    }
+    const ZXing::BitMatrix bits =
+        ZXing::MultiFormatWriter(ZXing::BarcodeFormat::Code128).setMargin(10).encode(text, 0, 1);
+    const int module = int(moduleWidth);
+    QImage image(bits.width() * module, height, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter p(&image);
+    for (int x = 0; x < bits.width(); ++x)
+        if (bits.get(x, 0))
+            p.fillRect(x * module, 0, module, height, Qt::black);
+    return image;
+}
+
+// A desktop screenshot: a grey desktop, a window, a toolbar, lines of text, and the codes.
+QImage desktop(const std::vector<std::pair<QPoint, QImage>>& codes)
+{
+    QImage screen(1920, 1080, QImage::Format_RGB32);
+    screen.fill(QColor(0x3c, 0x3f, 0x41));
+    QPainter p(&screen);
+    p.fillRect(120, 80, 1600, 900, QColor(0xfa, 0xfa, 0xfa));
+    p.fillRect(120, 80, 1600, 36, QColor(0xe0, 0xe0, 0xe0));
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(13);
+    p.setFont(font);
+    p.setPen(QColor(0x30, 0x30, 0x30));
+    for (int i = 0; i < 12; ++i)
+        p.drawText(150, 160 + i * 20,
+                   QStringLiteral("Pedido %1 — etiqueta de envio e código de retirada").arg(1000 + i));
+    for (const auto& [at, code] : codes)
+        p.drawImage(at, code);
+    return screen;
+}
+
+} // namespace
+
+// A screen often shows a QR code and a Code 128 side by side; each must be read as it is,
+// at the screen's own scale, with either one alone on the screen as well.
+TEST(ZXingCodeDetector, MixedKindsOnOneScreenAreAllRead)
+{
+    const QImage qr = fixture("qr-url.png");
+    const QString label = QStringLiteral("LUMZO-128-abc");
+    struct Case {
+        const char* what;
+        double module;
+        int height;
+        int gap;
+    } cases[] = {
+        {"one pixel a module", 1, 60, 40},  {"two pixels a module", 2, 80, 40}, {"three pixels a module", 3, 100, 60},
+        {"short bars close by", 2, 40, 16}, {"zoomed 125 %", 1.25, 50, 30},     {"zoomed 150 %", 1.5, 60, 30},
+        {"zoomed 175 %", 1.75, 60, 30},     {"zoomed 250 %", 2.5, 70, 30},
+    };
+    for (const Case& c : cases) {
+        const QImage bars = code128(label.toStdString(), c.module, c.height);
+        const QImage screen = desktop({{QPoint(600, 420), qr}, {QPoint(600 + qr.width() + c.gap, 480), bars}});
+        EXPECT_EQ(readCodes(screen), (QStringList{kUrl, label})) << c.what;
+        EXPECT_EQ(readCodes(desktop({{QPoint(900, 500), bars}})), QStringList{label}) << c.what << ", alone";
+    }
+    // The kept fixture as a page zoomed to 150 % shows it, between a QR code and an EAN-13.
+    const QImage zoomed = fixture("code128.png").scaled(450, 150, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    const QImage screen =
+        desktop({{QPoint(400, 700), fixture("ean13.png")}, {QPoint(1000, 700), zoomed}, {QPoint(1500, 700), qr}});
+    EXPECT_EQ(readCodes(screen), (QStringList{QStringLiteral("5901234123457"), label, kUrl}));
 }

@@ -1,5 +1,9 @@
 #include "ocr/TextRecognizer.h"
+#include "document/Document.h"
+#include "render/Renderer.h"
 #include "support/FakeRecognitionEngine.h"
+
+#include <QColorSpace>
 
 #include <QtConcurrent/QtConcurrentRun>
 #include <gtest/gtest.h>
@@ -133,3 +137,42 @@ TEST(TextRecognizer, AnEngineThatCannotListLanguagesGivesNone)
 }
 
 } // namespace
+
+// "Extrair texto" in the editor and a screen area read the same pixels: the editor flattens
+// its document (sRGB, premultiplied alpha), the screen hands its capture as grabbed (a
+// high-density scale, or the display's own colour space). The engine must see one image.
+TEST(TextRecognizer, TheEditorsCopyAndTheScreenCaptureReachTheEngineAsTheSamePixels)
+{
+    QImage capture(40, 20, QImage::Format_RGB32);
+    for (int y = 0; y < capture.height(); ++y)
+        for (int x = 0; x < capture.width(); ++x)
+            capture.setPixel(x, y, qRgb(x * 6, y * 12, 200 - x * 3));
+    struct Case {
+        const char* what;
+        double scale;
+        QColorSpace space;
+    } cases[] = {
+        {"plain", 1, QColorSpace()},
+        {"high density", 2, QColorSpace()},
+        {"tagged sRGB", 1, QColorSpace(QColorSpace::SRgb)},
+        {"wide gamut", 2, QColorSpace(QColorSpace::DisplayP3)},
+    };
+    for (const Case& c : cases) {
+        QImage screen = capture;
+        screen.setDevicePixelRatio(c.scale);
+        if (c.space.isValid())
+            screen.setColorSpace(c.space);
+        const auto editor = QuilmoCore::Renderer::renderForReading(QuilmoCore::Document(screen));
+        ASSERT_TRUE(editor) << c.what;
+        auto engine = std::make_shared<FakeRecognitionEngine>();
+        TextRecognizer(engine).recognize(screen, kOptions);
+        TextRecognizer(engine).recognize(*editor, kOptions);
+        const std::vector<QImage> seen = engine->imagesSeen();
+        ASSERT_EQ(seen.size(), 2u) << c.what;
+        const QImage& fromScreen = seen[0];
+        const QImage& fromEditor = seen[1];
+        EXPECT_EQ(fromScreen.size(), capture.size()) << c.what;
+        EXPECT_EQ(fromScreen.convertToFormat(QImage::Format_RGB32), fromEditor.convertToFormat(QImage::Format_RGB32))
+            << c.what;
+    }
+}

@@ -1,0 +1,123 @@
+#include "ocr/ScreenTextWords.h"
+
+#include <QRegularExpression>
+#include <algorithm>
+
+namespace Platform::ScreenTextWords {
+
+namespace {
+
+// Below this the engine itself doubts the word.
+constexpr float kDoubtful = 60;
+// A line whose words average this much is real text: its doubtful words are misread text,
+// worth more to the user than a gap.
+constexpr float kConfidentLine = 72;
+// Nothing with a score this low is kept, whatever it looks like.
+constexpr float kNoise = 20;
+// Icons read as text give lines of a few short, middling words; a real line that short is
+// read with near certainty, or holds a number, a key or an address.
+constexpr float kCertainLine = 88;
+constexpr int kShortWord = 4;
+constexpr float kTokenEvidence = 40;
+constexpr float kSureWord = 90;
+
+// Long addresses and paths score low although they read well, and shapes never look like
+// them: these are kept whatever their score.
+bool isAddress(const QString& word)
+{
+    static const QRegularExpression address(
+        QStringLiteral("^(?:\\S*://\\S+|~?//?[^\\s/]+/\\S*|[\\w.+-]+@[\\w-]+\\.\\S+)$"),
+        QRegularExpression::UseUnicodePropertiesOption);
+    return word.size() >= 6 && address.match(word).hasMatch();
+}
+
+bool isShapeToken(const QString& word)
+{
+    static const QRegularExpression operators(QStringLiteral("^[^\\w\\s]{1,3}$"),
+                                              QRegularExpression::UseUnicodePropertiesOption);
+    return operators.match(word).hasMatch();
+}
+
+} // namespace
+
+bool looksLikeScreenToken(const QString& word)
+{
+    static const QRegularExpression patterns(
+        QStringLiteral("^(?:"
+                       "[A-Za-z][A-Za-z0-9+.-]*://\\S+"               // an address with a scheme
+                       "|[\\w.+-]+@[\\w-]+(?:\\.[\\w-]+)+"            // mail
+                       "|[~.]?/[\\w.~/-]*"                            // a path
+                       "|[A-Za-z]{2,6}\\+\\S+"                        // a key combination
+                       "|F(?:[1-9]|1[0-2])"                           // a function key
+                       "|[(\\[{]?[+-]?\\d[\\d.,:/%-]*[)\\]}]?[.,;:]?" // numbers, dates, times, sizes
+                       "|[^\\w\\s]{1,3}"                              // operators and brackets
+                       ")$"),
+        QRegularExpression::UseUnicodePropertiesOption);
+    return patterns.match(word).hasMatch();
+}
+
+std::vector<bool> kept(const std::vector<Word>& line, bool pageHasText)
+{
+    std::vector<bool> keep(line.size(), false);
+    if (line.empty())
+        return keep;
+    float sum = 0;
+    int letters = 0;
+    for (const Word& w : line) {
+        sum += w.confidence * float(w.text.size());
+        letters += int(w.text.size());
+    }
+    const float mean = letters > 0 ? sum / float(letters) : 0;
+    const bool confidentLine = mean >= kConfidentLine;
+    const bool looksLikeIcons = mean < kCertainLine && std::all_of(line.begin(), line.end(), [](const Word& w) {
+                                    return w.text.size() <= kShortWord;
+                                });
+    const bool evidence = std::any_of(line.begin(), line.end(), [](const Word& w) {
+        return w.confidence >= kTokenEvidence && !isShapeToken(w.text) && (w.numeric || looksLikeScreenToken(w.text));
+    });
+    if (looksLikeIcons && !evidence && (!pageHasText || mean < kDoubtful))
+        return keep;
+    // On a page of text a doubtful word is misread text (an address split in two, a bitmap
+    // glyph), worth more to the user than a gap.
+    if (pageHasText)
+        return std::vector<bool>(line.size(), true);
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        const Word& w = line[i];
+        if (w.confidence >= kDoubtful || isAddress(w.text))
+            keep[i] = true;
+        else if (w.confidence >= kNoise)
+            keep[i] = pageHasText || confidentLine || w.fromDictionary || w.numeric || looksLikeScreenToken(w.text);
+    }
+    return keep;
+}
+
+std::vector<std::vector<bool>> keptOnPage(const std::vector<std::vector<Word>>& page)
+{
+    // Text worth the name: a word of some length the engine is sure of.
+    const bool pageHasText = std::any_of(page.begin(), page.end(), [](const std::vector<Word>& line) {
+        return std::any_of(line.begin(), line.end(),
+                           [](const Word& w) { return w.confidence >= kSureWord && w.text.size() > kShortWord; });
+    });
+    std::vector<std::vector<bool>> out;
+    out.reserve(page.size());
+    for (const std::vector<Word>& line : page)
+        out.push_back(kept(line, pageHasText));
+    return out;
+}
+
+bool isSureAlone(const Word& word)
+{
+    static const QRegularExpression number(QStringLiteral("^[(\\[]?[+-]?\\d[\\d.,:%]*[)\\]]?$"));
+    constexpr float kSureAlone = 80;
+    return word.confidence >= kSureAlone && (number.match(word.text).hasMatch() || word.text.size() > kShortWord);
+}
+
+std::vector<std::vector<bool>> all(const std::vector<std::vector<Word>>& page)
+{
+    std::vector<std::vector<bool>> out;
+    for (const std::vector<Word>& line : page)
+        out.emplace_back(line.size(), true);
+    return out;
+}
+
+} // namespace Platform::ScreenTextWords

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QString>
+#include <vector>
+
+namespace Platform::ScreenTextWords {
+
+// One word of a recognised line, as the engine scored it (confidence 0..100).
+struct Word {
+    QString text;
+    float confidence = 0;
+    bool fromDictionary = false;
+    bool numeric = false;
+};
+
+// Which words of one line are worth keeping. The engine reads icons, rules and photos as
+// strings of letters, but scores them as unlikely: a doubtful word is dropped unless its
+// dictionary knows it, it is a number, it is what screens show that no dictionary has
+// (addresses, paths, key combinations, dates, code punctuation), or the rest of its line is
+// read with confidence.
+std::vector<bool> kept(const std::vector<Word>& line, bool pageHasText = true);
+
+// kept() for every line of a page. A page where no line is read with confidence holds no
+// text worth the name, and its doubtful lines all go; on a page of text only what is plainly
+// noise goes, so short real lines ("OK", "total 48") stay.
+std::vector<std::vector<bool>> keptOnPage(const std::vector<std::vector<Word>>& page);
+std::vector<std::vector<bool>> all(const std::vector<std::vector<Word>>& page);
+
+// A word read on its own, outside any line, that is certainly text: a number or a word the
+// engine is sure of.
+bool isSureAlone(const Word& word);
+
+// A word no dictionary has that still belongs on a screen.
+bool looksLikeScreenToken(const QString& word);
+
+} // namespace Platform::ScreenTextWords

@@ -1,0 +1,179 @@
+// Screen text where reading used to fail, read by the real engine: faint text, number
+// columns, bitmap terminal fonts, pictures without text, and a large area read in bands.
+
+#include "ocr/OCRLayout.h"
+#include "ocr/ScreenTextPreparation.h"
+#include "ocr/TesseractEngine.h"
+#include "ocr/TextRecognizer.h"
+#include "support/ReadingFixtures.h"
+
+#include <QPainter>
+#include <gtest/gtest.h>
+
+namespace {
+
+using Platform::ScreenTextPreparation::Band;
+using TestSupport::FixtureSet;
+using TestSupport::ReadingFixture;
+
+QString readText(const QImage& image, const std::shared_ptr<Platform::TesseractEngine>& engine)
+{
+    QuilmoCore::TextRecognizer recognizer(engine);
+    const auto outcome = recognizer.recognize(image, QuilmoCore::OCROptions::standard(recognizer.supportedLanguages()));
+    const auto* blocks = std::get_if<std::vector<QuilmoCore::RecognizedBlock>>(&outcome);
+    EXPECT_TRUE(blocks);
+    return blocks ? QuilmoCore::OCRLayout::text(*blocks) : QString();
+}
+
+std::vector<ReadingFixture> both(const QString& category)
+{
+    std::vector<ReadingFixture> out;
+    for (const FixtureSet set : {FixtureSet::tuned, FixtureSet::heldOut})
+        for (ReadingFixture& f : TestSupport::readingFixtures(set))
+            if (f.category == category)
+                out.push_back(std::move(f));
+    return out;
+}
+
+int darkestIn(const QImage& grey, const QRect& area)
+{
+    int darkest = 255;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            darkest = std::min(darkest, int(grey.constScanLine(y)[x]));
+    return darkest;
+}
+
+QImage page(int width, int height, int lines, QColor ink = QColor(0x1d, 0x1d, 0x1f))
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter p(&image);
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(13);
+    p.setFont(font);
+    p.setPen(ink);
+    for (int i = 0; i < lines; ++i)
+        p.drawText(10, 20 + i * 20, QStringLiteral("Linha %1 do relatório mensal de vendas").arg(i + 1));
+    return image;
+}
+
+} // namespace
+
+TEST(HardScreenText, FaintTextIsMadeAsDarkAsTheInkBesideIt)
+{
+    QImage image(360, 40, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+        QPainter p(&image);
+        QFont font(QStringLiteral("DejaVu Sans"));
+        font.setPixelSize(13);
+        p.setFont(font);
+        p.setPen(QColor(0x1d, 0x1d, 0x1f));
+        p.drawText(10, 25, QStringLiteral("Salvar como…"));
+        p.setPen(QColor(0x8e, 0x8e, 0x93));
+        p.drawText(240, 25, QStringLiteral("Ctrl+Shift+S"));
+    }
+    Platform::PreparationParams params = Platform::ScreenTextPreparation::standard();
+    params.targetLineHeight = 0;
+    params.bitmapScale = 0;
+    params.pad = 0;
+    const QImage prepared = Platform::ScreenTextPreparation::prepare(image, params).image;
+    const int label = darkestIn(prepared, QRect(0, 0, 200, 40));
+    const int shortcut = darkestIn(prepared, QRect(230, 0, 130, 40));
+    EXPECT_LE(std::abs(label - shortcut), 24) << label << " " << shortcut;
+    // The white around them stays white: nothing is invented in flat areas.
+    EXPECT_EQ(prepared.pixelColor(200, 2), QColor(Qt::white));
+
+    params.evenLocalContrast = false;
+    const QImage plain = Platform::ScreenTextPreparation::prepare(image, params).image;
+    EXPECT_GT(darkestIn(plain, QRect(230, 0, 130, 40)) - darkestIn(plain, QRect(0, 0, 200, 40)), 60);
+}
+
+TEST(HardScreenText, BandsCutOnlyBetweenLinesAndCoverThePage)
+{
+    const QImage grey = page(600, 820, 40).convertToFormat(QImage::Format_Grayscale8);
+    for (int count : {1, 2, 3, 8}) {
+        const std::vector<Band> bands = Platform::ScreenTextPreparation::bands(grey, count);
+        ASSERT_FALSE(bands.empty());
+        EXPECT_LE(int(bands.size()), count);
+        EXPECT_EQ(bands.front().top, 0);
+        EXPECT_EQ(bands.back().bottom, grey.height());
+        for (std::size_t i = 1; i < bands.size(); ++i) {
+            EXPECT_EQ(bands[i].top, bands[i - 1].bottom);
+            // The cut row holds no ink.
+            EXPECT_GT(darkestIn(grey, QRect(0, bands[i].top, grey.width(), 1)), 150) << count;
+        }
+        if (count > 1) {
+            EXPECT_EQ(int(bands.size()), count);
+        }
+    }
+    // A page with no gap anywhere is read in one piece.
+    QImage solid(400, 400, QImage::Format_Grayscale8);
+    solid.fill(0);
+    EXPECT_EQ(Platform::ScreenTextPreparation::bands(solid, 4).size(), 1u);
+}
+
+TEST(HardScreenText, BitmapFontsAreToldFromSmoothText)
+{
+    const auto standard = Platform::ScreenTextPreparation::standard();
+    for (const ReadingFixture& f : both(QStringLiteral("terminal-bitmap")))
+        EXPECT_TRUE(Platform::ScreenTextPreparation::prepare(f.image, standard).hardEdged) << qPrintable(f.name);
+    for (const QString& smooth : {QStringLiteral("addresses"), QStringLiteral("low-contrast")})
+        for (const ReadingFixture& f : both(smooth))
+            EXPECT_FALSE(Platform::ScreenTextPreparation::prepare(f.image, standard).hardEdged) << qPrintable(f.name);
+}
+
+TEST(HardScreenText, PicturesWithoutTextGiveNoText)
+{
+    const auto engine = std::make_shared<Platform::TesseractEngine>();
+    for (const ReadingFixture& f : both(QStringLiteral("no-text")))
+        EXPECT_EQ(readText(f.image, engine), QString()) << qPrintable(f.name);
+}
+
+TEST(HardScreenText, EveryCellOfANumberColumnComesOutOnItsRow)
+{
+    const auto engine = std::make_shared<Platform::TesseractEngine>();
+    for (const ReadingFixture& f : TestSupport::readingFixtures(FixtureSet::heldOut)) {
+        if (f.category != QLatin1String("columns"))
+            continue;
+        const QString text = readText(f.image, engine);
+        QString missing;
+        EXPECT_TRUE(TestSupport::everyCellOnItsRow(text, f.cells, &missing))
+            << qPrintable(f.name) << ": " << qPrintable(missing) << "\n"
+            << qPrintable(text);
+    }
+}
+
+TEST(HardScreenText, FaintShortcutsAndBitmapTerminalsRead)
+{
+    // Measured on these fixtures: faint 6.2 %, terminal 4.2 % (before: 7.2 % and 4.7 %).
+    const std::map<QString, double> ceiling = {{QStringLiteral("low-contrast"), 0.07},
+                                               {QStringLiteral("terminal-bitmap"), 0.055}};
+    const auto engine = std::make_shared<Platform::TesseractEngine>();
+    for (const auto& [category, most] : ceiling) {
+        int errors = 0, length = 0;
+        for (const ReadingFixture& f : TestSupport::readingFixtures(FixtureSet::tuned)) {
+            if (f.category != category)
+                continue;
+            const QString truth = TestSupport::normaliseText(f.truth);
+            errors += TestSupport::editDistance(TestSupport::normaliseText(readText(f.image, engine)), truth);
+            length += int(truth.size());
+        }
+        ASSERT_GT(length, 0);
+        EXPECT_LE(double(errors) / length, most) << qPrintable(category);
+    }
+}
+
+// A large area is read in bands on several engines at once; the text comes out whole, every
+// line once and in order, as one answer.
+TEST(HardScreenText, ALargeAreaReadInBandsKeepsEveryLineInOrder)
+{
+    const int lines = 50;
+    const QImage image = page(1000, 1020, lines);
+    const QString text = readText(image, std::make_shared<Platform::TesseractEngine>());
+    const QStringList read = TestSupport::normaliseText(text).split(QLatin1Char('\n'));
+    ASSERT_EQ(read.size(), lines) << qPrintable(text);
+    for (int i = 0; i < lines; ++i)
+        EXPECT_TRUE(read[i].startsWith(QStringLiteral("Linha %1 ").arg(i + 1))) << qPrintable(read[i]);
+}

@@ -1,0 +1,63 @@
+#include "ocr/ScreenTextWords.h"
+
+#include <gtest/gtest.h>
+
+using Platform::ScreenTextWords::keptOnPage;
+using Platform::ScreenTextWords::looksLikeScreenToken;
+using Platform::ScreenTextWords::Word;
+
+namespace {
+Word w(const char* text, float confidence, bool dictionary = false, bool numeric = false)
+{
+    return {QString::fromUtf8(text), confidence, dictionary, numeric};
+}
+} // namespace
+
+// What an icon sheet reads as: a few short, middling words a line. All of it goes, but an
+// address or a key combination the engine found there stays.
+TEST(ScreenTextWords, APageWithNothingReadWithConfidenceKeepsOnlyWhatLooksLikeScreenText)
+{
+    const std::vector<std::vector<Word>> page = {
+        {w("*", 56), w("Ss", 41, true), w("*", 75)},
+        {w("Ill", 72, true), w("O", 85)},
+        {w("MOMO", 87, true)},
+        {w("00%", 26), w("MO", 26, true)},
+        {w("Ctrl+N", 48)},
+        {w("https://exemplo.com.br/a?b=1", 34)},
+    };
+    const auto keep = keptOnPage(page);
+    for (std::size_t l = 0; l < 4; ++l)
+        for (bool k : keep[l])
+            EXPECT_FALSE(k) << "line " << l;
+    EXPECT_TRUE(keep[4][0]);
+    EXPECT_TRUE(keep[5][0]);
+}
+
+// On a page of text a doubtful word is misread text and stays; short real lines stay; a
+// line of doubtful short shapes beside the text goes.
+TEST(ScreenTextWords, APageOfTextKeepsItsDoubtfulWordsAndShortLines)
+{
+    const std::vector<std::vector<Word>> page = {
+        {w("Configurações", 96, true), w("gerais", 95, true)},
+        {w("OK", 96, true)},
+        {w("total", 93, true), w("48", 90, false, true)},
+        {w("contato", 0, true), w("empresa.com.br", 0)},
+        {w("PID", 96, true), w("%CPU", 0), w("COMMAND", 96, true)},
+        {w("x", 29, true), w("we", 42, true), w("ow", 39, true)},
+    };
+    const auto keep = keptOnPage(page);
+    for (std::size_t l = 0; l < 5; ++l)
+        for (std::size_t i = 0; i < keep[l].size(); ++i)
+            EXPECT_TRUE(keep[l][i]) << "line " << l << " word " << i;
+    for (bool k : keep[5])
+        EXPECT_FALSE(k);
+}
+
+TEST(ScreenTextWords, ScreenTokens)
+{
+    for (const char* yes : {"https://pt.wikipedia.org/wiki/São_Paulo", "maria.silva_23@gmail.com", "/usr/lib",
+                            "~/.config", "Ctrl+Shift+S", "F11", "1.204", "09:30", "&&", "->"})
+        EXPECT_TRUE(looksLikeScreenToken(QString::fromUtf8(yes))) << yes;
+    for (const char* no : {"BOA-860A", "Ss", "MOMO", "Cin+"})
+        EXPECT_FALSE(looksLikeScreenToken(QString::fromUtf8(no))) << no;
+}
