@@ -2,6 +2,7 @@
 # Installs the Debian packages Lumzo needs, only those missing, so a warm machine stays fast.
 #   scripts/install-deps.sh run    what building and running needs
 #   scripts/install-deps.sh test   that, plus what the tests and benchmarks need
+#   scripts/install-deps.sh fuzz   that for building, plus clang and libFuzzer for the fuzz targets
 set -euo pipefail
 
 build_packages=(
@@ -26,9 +27,14 @@ test_packages=(
   at-spi2-core gir1.2-atspi-2.0 python3-gi x11-xkb-utils
 )
 
+fuzz_packages=(
+  clang libfuzzer-14-dev
+)
+
 mode=${1:-run}
 wanted=("${build_packages[@]}" "${run_packages[@]}")
 [ "$mode" = test ] && wanted+=("${test_packages[@]}")
+[ "$mode" = fuzz ] && wanted+=("${fuzz_packages[@]}")
 
 missing=()
 for p in "${wanted[@]}"; do

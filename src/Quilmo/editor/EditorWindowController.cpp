@@ -43,7 +43,6 @@ using namespace QuilmoCore;
 
 namespace {
 
-constexpr int kFlashMilliseconds = 1600;
 constexpr int kToolButtonWidth = 30;
 constexpr int kStatusBarHeight = 26;
 constexpr int kStatusFontPixels = 11;
@@ -403,7 +402,7 @@ void EditorWindowController::copyImage()
             fail();
         } else {
             Platform::ImageClipboard::copy(*png);
-            canvas_->changes().markSaved(snapshot);
+            canvas_->markSaved(snapshot);
             changesUpdated();
             flash(tx("Copiado ✓"));
         }
@@ -456,7 +455,7 @@ bool EditorWindowController::saveTo(const QString& path, const QByteArray& png,
         fail();
         return false;
     }
-    canvas_->changes().markSaved(snapshot);
+    canvas_->markSaved(snapshot);
     changesUpdated();
     flash(tx("Salvo ✓"));
     return true;
@@ -508,7 +507,7 @@ void EditorWindowController::handOff(const QString& desktopFile, const QByteArra
             weak->fail();
             return;
         }
-        weak->canvas_->changes().markSaved(snapshot);
+        weak->canvas_->markSaved(snapshot);
         weak->changesUpdated();
         weak->flash(tx("Enviado ✓"));
     };
