@@ -28,8 +28,9 @@ class PinResizeAndSave(LumzoTestCase):
         pin = self.pin_image(self.make_image("pin.png", "300x200", "orange"))
         x, y, w, h = wait_until(lambda: d.geometry(pin)[2:] == (300, 200) and d.geometry(pin), what="the pin")
 
-        # The bottom-right corner, pulled further right than down: the width leads, the top-left stays.
-        d.drag(x + w - 2, y + h - 2, x + w + 150, y + h + 40)
+        # The bottom-right corner (inside the rounded shape), pulled further right than down: the
+        # width leads, the top-left stays.
+        d.drag(x + w - 4, y + h - 4, x + w + 146, y + h + 36)
         grown = wait_until(lambda: d.geometry(pin)[2] > 400 and d.geometry(pin), what="the pin to grow")
         grown = wait_until(lambda: d.geometry(pin) == grown and grown, what="the pin to settle")
         self.assertAlmostEqual(grown[2], 450, delta=3)
@@ -38,7 +39,7 @@ class PinResizeAndSave(LumzoTestCase):
 
         # The top-left corner, pulled in: the bottom-right stays.
         gx, gy, gw, gh = grown
-        d.drag(gx + 1, gy + 1, gx + 151, gy + 61)
+        d.drag(gx + 3, gy + 3, gx + 153, gy + 63)
         shrunk = wait_until(lambda: d.geometry(pin)[2] < 400 and d.geometry(pin), what="the pin to shrink")
         sx, sy, sw, sh = shrunk
         self.assertAlmostEqual(sw, 300, delta=3)
@@ -59,8 +60,8 @@ class PinResizeAndSave(LumzoTestCase):
         d.xdotool("key", "--clearmodifiers", "ctrl+s", "Escape")
 
         wait_until(lambda: not d.lumzo_windows(PIN_TITLE), what="the pin to close")
-        dialog = wait_until(lambda: [w for w in d.lumzo_windows() if d.title(w) != PIN_TITLE], timeout=30,
-                            what="the save dialog of the closed pin")[0]
+        dialog = wait_until(lambda: [w for w in d.lumzo_windows() if d.title(w).startswith(("Salvar", "Save"))],
+                            timeout=30, what="the save dialog of the closed pin")[0]
         d.xdotool("windowactivate", "--sync", dialog, check=False)
         wait_until(lambda: d.active_window() == dialog, what="the save dialog to take the keyboard")
         target = os.path.join(d.home, "saved-after-close.png")

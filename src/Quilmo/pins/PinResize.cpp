@@ -59,8 +59,11 @@ QRect resized(const QRect& start, Qt::Edges edges, QPointF delta, QSizeF aspect,
     const double wantedWidth = start.width() + (edges & Qt::LeftEdge ? -delta.x() : delta.x());
     const double wantedHeight = start.height() + (edges & Qt::TopEdge ? -delta.y() : delta.y());
     double width = 0;
-    if (horizontal && vertical)
-        width = std::max(wantedWidth, wantedHeight * ratio); // the axis pulled further leads
+    if (horizontal && vertical) {
+        // The axis pulled further, growing or shrinking, leads.
+        const double byHeight = wantedHeight * ratio;
+        width = std::abs(wantedWidth - start.width()) >= std::abs(byHeight - start.width()) ? wantedWidth : byHeight;
+    }
     else if (horizontal)
         width = wantedWidth;
     else
