@@ -278,3 +278,23 @@ TEST(QRCodeReader, CopyOpenAndKeys)
     QTest::keyClick(panel, Qt::Key_Escape);
     EXPECT_FALSE(panel->isVisible());
 }
+
+// The desktop answers the hand-off later; an answer that comes after the panel moved on to
+// another reading changes nothing, and one hand-off runs at a time.
+TEST(QRPanel, ALateAnswerForAnOlderLinkIsDropped)
+{
+    std::vector<Platform::UrlOpener::Opened> pending;
+    QRPanel panel([&pending](const QUrl&, Platform::UrlOpener::Opened done) { pending.push_back(std::move(done)); });
+    panel.show(QStringList{QStringLiteral("https://example.com/a")});
+    panel.QDialog::show();
+    panel.openTapped();
+    ASSERT_EQ(pending.size(), 1u);
+    EXPECT_FALSE(panel.openButton()->isEnabled());
+
+    panel.show(QStringList{QStringLiteral("https://example.com/b")});
+    const QString status = panel.statusText();
+    pending.front()(false);
+    EXPECT_EQ(panel.statusText(), status);
+    EXPECT_TRUE(panel.isVisible());
+    EXPECT_TRUE(panel.openButton()->isEnabled());
+}
