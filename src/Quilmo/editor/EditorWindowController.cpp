@@ -577,6 +577,9 @@ void EditorWindowController::askToSave()
     box->setTextFormat(Qt::PlainText);
     box->setText(tx("Salvar as marcações deste print?"));
     box->setInformativeText(tx("Se você não salvar, as marcações feitas serão perdidas."));
+    // The box's text format reaches only its main label; the informative one would guess.
+    for (QLabel* label : box->findChildren<QLabel*>())
+        label->setTextFormat(Qt::PlainText);
     QPushButton* save = box->addButton(tx("Salvar"), QMessageBox::AcceptRole);
     QPushButton* discard = box->addButton(tx("Não salvar"), QMessageBox::DestructiveRole);
     discard->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_D));

@@ -228,6 +228,8 @@ TEST_F(EditorFixture, ClosingUnsavedMarksAsksAndEachAnswerDoesItsPart)
     ASSERT_TRUE(editor->closeQuestion());
     QMessageBox* box = editor->closeQuestion();
     EXPECT_EQ(box->text(), QStringLiteral("Salvar as marcações deste print?"));
+    for (const QLabel* label : box->findChildren<QLabel*>())
+        EXPECT_EQ(label->textFormat(), Qt::PlainText) << label->text().toStdString();
     ASSERT_EQ(box->buttons().size(), 3);
     // A second close while the question is up asks nothing more.
     editor->window()->close();
