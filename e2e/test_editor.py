@@ -30,7 +30,7 @@ class Editor(LumzoTestCase):
         self.desktop.start_lumzo("./" + name, cwd=self.desktop.home)
         window = wait_until(lambda: self.desktop.editor_windows(), what="the editor window")[0]
         self.desktop.xdotool("windowactivate", "--sync", window)
-        time.sleep(0.5)
+        wait_until(lambda: self.desktop.active_window() == window, what="the editor to take the keyboard")
         return window, path
 
     def page_origin(self):
@@ -101,6 +101,27 @@ class Editor(LumzoTestCase):
         wait_until(lambda: not self.desktop.editor_windows(), what="the editor to close")
         self.assertEqual(self.question_windows(), [])
 
+    def test_text_begun_in_the_margin_beside_the_picture_lands_on_it(self):
+        window, _ = self.open_editor()
+        left, top = self.page_origin()
+        self.desktop.key("t")
+        # In the grey margin right of the 800 x 600 picture.
+        self.desktop.xdotool("mousemove", left + 800 + 10, top + 300)
+        self.desktop.xdotool("click", 1)
+        self.desktop.xdotool("type", "--delay", "20", "Oi")
+        self.desktop.key("Return")
+        wait_until(lambda: self.desktop.title(window).endswith("*"), what="the edited mark in the title")
+        self.desktop.key("ctrl+c")
+        wait_until(lambda: "image/png" in self.desktop.clipboard_targets(), what="the picture on the clipboard")
+        path = os.path.join(self.desktop.home, "clip.png")
+        with open(path, "wb") as f:
+            f.write(self.desktop.clipboard_bytes("image/png"))
+        width, height, raw = rgb_pixels(self.desktop, path)
+        self.assertEqual((width, height), (800, 600))
+        # The text shows on the picture, against its right edge, at the height of the click.
+        marked = [(x, y) for y in range(240, 340) for x in range(600, 800) if is_red(pixel(raw, width, x, y))]
+        self.assertGreater(len(marked), 20, "the text mark is not on the picture")
+
     def test_closing_unsaved_marks_asks_escape_keeps_ctrl_d_discards(self):
         window, _ = self.open_editor()
         left, top = self.page_origin()
@@ -157,7 +178,7 @@ class QuittingWithMarks(Editor):
         self.desktop.xdotool("windowactivate", "--sync", alert, check=False)
         self.desktop.key("Return")
         wait_until(lambda: not self.question_windows(), what="the alert to close")
-        time.sleep(0.5)
+        wait_until(lambda: self.desktop.active_window() == window, what="the editor back in front")
         self.assertIsNone(self.desktop.lumzo.poll())
         self.assertEqual(self.desktop.editor_windows(), [window])
 
@@ -167,5 +188,5 @@ class QuittingWithMarks(Editor):
         self.desktop.xdotool("windowactivate", "--sync", alert, check=False)
         self.desktop.key("Escape")
         wait_until(lambda: not self.question_windows(), what="the alert to close")
-        time.sleep(0.3)
+        wait_until(lambda: self.desktop.active_window() == window, what="the editor back in front")
         self.assertIsNone(self.desktop.lumzo.poll())

@@ -3,6 +3,7 @@
 #   scripts/install-deps.sh run    what building and running needs
 #   scripts/install-deps.sh test   that, plus what the tests and benchmarks need
 #   scripts/install-deps.sh deb    what building the Debian package needs (make deb)
+#   scripts/install-deps.sh fuzz   that for building, plus clang and libFuzzer for the fuzz targets
 set -euo pipefail
 
 build_packages=(
@@ -31,10 +32,15 @@ deb_packages=(
   dpkg-dev debhelper fakeroot lintian
 )
 
+fuzz_packages=(
+  clang libfuzzer-14-dev
+)
+
 mode=${1:-run}
 wanted=("${build_packages[@]}" "${run_packages[@]}")
 [ "$mode" = test ] && wanted+=("${test_packages[@]}")
 [ "$mode" = deb ] && wanted+=("${deb_packages[@]}")
+[ "$mode" = fuzz ] && wanted+=("${fuzz_packages[@]}")
 
 missing=()
 for p in "${wanted[@]}"; do

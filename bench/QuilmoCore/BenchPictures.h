@@ -60,35 +60,35 @@ inline void addMixedMarks(QuilmoCore::Document& doc, int count)
         const QColor c = colors[i % 3];
         switch (i % 9) {
         case 0:
-            doc.annotations.push_back(Mark::Arrow{a, b, c, base});
+            doc.add(Mark::Arrow{a, b, c, base});
             break;
         case 1:
-            doc.annotations.push_back(Mark::Line{a, b, c, base});
+            doc.add(Mark::Line{a, b, c, base});
             break;
         case 2:
-            doc.annotations.push_back(Mark::Rectangle{Rect(a.x, a.y, b.x - a.x, b.y - a.y), c, base});
+            doc.add(Mark::Rectangle{Rect(a.x, a.y, b.x - a.x, b.y - a.y), c, base});
             break;
         case 3:
-            doc.annotations.push_back(Mark::Ellipse{Rect(a.x, a.y, b.x - a.x, b.y - a.y), c, base});
+            doc.add(Mark::Ellipse{Rect(a.x, a.y, b.x - a.x, b.y - a.y), c, base});
             break;
         case 4: {
             std::vector<Point> pts;
             for (int k = 0; k < 40; ++k)
                 pts.push_back({a.x + k * (b.x - a.x) / 40, a.y + 30 * std::sin(k / 4.0)});
-            doc.annotations.push_back(Mark::Pen{pts, c, base});
+            doc.add(Mark::Pen{pts, c, base});
             break;
         }
         case 5:
-            doc.annotations.push_back(Mark::Highlight{{a, {b.x, a.y}}, c, doc.highlighterWidth()});
+            doc.add(Mark::Highlight{{a, {b.x, a.y}}, c, doc.highlighterWidth()});
             break;
         case 6:
-            doc.annotations.push_back(Mark::Text{QStringLiteral("Olhe aqui"), a, c, 8 * base});
+            doc.add(Mark::Text{QStringLiteral("Olhe aqui"), a, c, 8 * base});
             break;
         case 7:
-            doc.annotations.push_back(Mark::Blur{Rect(a.x, a.y, 200, 80)});
+            doc.add(Mark::Blur{Rect(a.x, a.y, 200, 80)});
             break;
         default:
-            doc.annotations.push_back(Mark::Counter{i / 9 + 1, a, c, 5 * base});
+            doc.add(Mark::Counter{i / 9 + 1, a, c, 5 * base});
             break;
         }
     }

@@ -1,16 +1,46 @@
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
+#include <cstdio>
 #include <gtest/gtest.h>
 
-// One offscreen application for the whole test binary; settings go to a throw-away folder
-// so a test never reads or writes the developer's own configuration.
+namespace {
+// Every test process gets a home of its own: ctest runs tests in parallel, and a test must never
+// read or write the developer's files (desktop entries, settings, the runtime folder) nor meet
+// what another test left there.
+bool makeOwnHome(const QTemporaryDir& home)
+{
+    if (!home.isValid())
+        return false;
+    const struct {
+        const char* variable;
+        const char* folder;
+    } places[] = {
+        {"XDG_CONFIG_HOME", "config"}, {"XDG_DATA_HOME", "data"},      {"XDG_STATE_HOME", "state"},
+        {"XDG_CACHE_HOME", "cache"},   {"XDG_RUNTIME_DIR", "runtime"}, {"XDG_DESKTOP_DIR", "Desktop"},
+    };
+    qputenv("HOME", home.path().toUtf8());
+    for (const auto& place : places) {
+        const QString path = home.filePath(QString::fromLatin1(place.folder));
+        if (!QDir().mkpath(path))
+            return false;
+        qputenv(place.variable, path.toUtf8());
+    }
+    // The runtime folder must be private, or Qt and the desktop's libraries refuse it.
+    return QFile::setPermissions(home.filePath(QStringLiteral("runtime")),
+                                 QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+} // namespace
+
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    QTemporaryDir home;
-    qputenv("XDG_CONFIG_HOME", home.filePath("config").toUtf8());
-    qputenv("XDG_STATE_HOME", home.filePath("state").toUtf8());
-    qputenv("XDG_CACHE_HOME", home.filePath("cache").toUtf8());
+    const QTemporaryDir home;
+    if (!makeOwnHome(home)) {
+        std::fprintf(stderr, "could not make a temporary home for the tests\n");
+        return 1;
+    }
     QApplication app(argc, argv);
     QApplication::setApplicationName("lumzo-tests");
     ::testing::InitGoogleTest(&argc, argv);

@@ -3,26 +3,33 @@
 #include "AppIdentity.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 
 namespace Platform {
 
-int MessageBoxAlerts::run(const AlertRequest& alert)
+std::unique_ptr<QMessageBox> MessageBoxAlerts::build(const AlertRequest& alert, QList<QPushButton*>& made)
 {
-    QMessageBox box;
+    auto owned = std::make_unique<QMessageBox>();
+    QMessageBox& box = *owned;
     box.setTextFormat(Qt::PlainText);
     box.setText(alert.message);
     box.setInformativeText(alert.informativeText);
+    // The box's text format reaches only its main label; the informative one would guess.
+    for (QLabel* label : box.findChildren<QLabel*>()) {
+        label->setTextFormat(Qt::PlainText);
+        label->setOpenExternalLinks(false);
+    }
     box.setIcon(alert.style == AlertRequest::Style::critical  ? QMessageBox::Critical
                 : alert.style == AlertRequest::Style::warning ? QMessageBox::Warning
-                                                           : QMessageBox::Information);
+                                                              : QMessageBox::Information);
     box.setWindowTitle(QString::fromLatin1(kAppName));
     box.setWindowFlag(Qt::WindowStaysOnTopHint);
     QStringList buttons = alert.buttons;
     if (buttons.isEmpty())
         buttons << QStringLiteral("OK");
-    QList<QPushButton*> made;
+    made.clear();
     for (int i = 0; i < buttons.size(); ++i) {
         // Roles only place the buttons; which one was pressed is read back by identity.
         const auto role = i == 0                        ? QMessageBox::AcceptRole
@@ -33,8 +40,15 @@ int MessageBoxAlerts::run(const AlertRequest& alert)
     }
     box.setDefaultButton(made.front());
     box.setEscapeButton(made.front());
-    box.exec();
-    const int index = static_cast<int>(made.indexOf(qobject_cast<QPushButton*>(box.clickedButton())));
+    return owned;
+}
+
+int MessageBoxAlerts::run(const AlertRequest& alert)
+{
+    QList<QPushButton*> made;
+    const std::unique_ptr<QMessageBox> box = build(alert, made);
+    box->exec();
+    const int index = static_cast<int>(made.indexOf(qobject_cast<QPushButton*>(box->clickedButton())));
     return kFirstButton + (index < 0 ? 0 : index);
 }
 

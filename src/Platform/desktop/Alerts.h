@@ -2,8 +2,10 @@
 
 #include <QString>
 #include <QStringList>
+#include <memory>
 
-class QWidget;
+class QMessageBox;
+class QPushButton;
 
 namespace Platform {
 
@@ -26,10 +28,14 @@ public:
 
 inline constexpr int kFirstButton = 1000;
 
-// The desktop's message box: plain text always, since texts may come from outside.
+// The desktop's message box: plain text always, main and informative, since texts may come from
+// outside (file names, engine messages) and must never be read as markup or links.
 class MessageBoxAlerts final : public AlertPresenter {
 public:
     int run(const AlertRequest& alert) override;
+
+    // The box `run` shows, its buttons in the request's order.
+    static std::unique_ptr<QMessageBox> build(const AlertRequest& alert, QList<QPushButton*>& buttons);
 };
 
 // The system alert sound.

@@ -32,7 +32,9 @@ QRCodeReaderServices withDefaults(QRCodeReaderServices s)
             return clipboard->text() == text;
         };
     if (!s.openUrl)
-        s.openUrl = [](const QUrl& url) { return Platform::UrlOpener::open(url); };
+        s.openUrl = [](const QUrl& url, Platform::UrlOpener::Opened done) {
+            Platform::UrlOpener::open(url, std::move(done));
+        };
     return s;
 }
 } // namespace

@@ -4,6 +4,7 @@
 #include "capture/Screenshot.h"
 #include "codes/CodeReader.h"
 #include "common/RequestIdentity.h"
+#include "desktop/UrlOpener.h"
 
 #include <QObject>
 #include <QPointer>
@@ -21,9 +22,9 @@ struct QRCodeReaderServices {
     // The capture controller's area selector and grabber; reading from the screen needs both.
     std::function<void(std::optional<QString>, std::function<void(std::optional<AreaSelection>)>)> select;
     std::function<void(const Platform::ScreenInfo&, const QuilmoCore::Rect&, Screenshot::Done)> grab;
-    std::shared_ptr<const QuilmoCore::CodeDetector> detector; // used on worker threads
-    std::function<bool(const QString&)> copyText;             // the clipboard; true when it took the text
-    std::function<bool(const QUrl&)> openUrl;                 // the desktop's web browser
+    std::shared_ptr<const QuilmoCore::CodeDetector> detector;              // used on worker threads
+    std::function<bool(const QString&)> copyText;                          // the clipboard; true when it took the text
+    std::function<void(const QUrl&, Platform::UrlOpener::Opened)> openUrl; // the desktop's web browser
 };
 
 // Reads the codes in a screen area into the code panel: select, grab, decode on a worker

@@ -9,6 +9,7 @@
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QPointer>
 #include <QScreen>
 
 namespace Quilmo {
@@ -16,9 +17,11 @@ namespace Quilmo {
 using QuilmoCore::tx;
 using QuilmoCore::txInt;
 
-QRPanel::QRPanel(std::function<bool(const QUrl&)> openUrl)
+QRPanel::QRPanel(OpenUrl openUrl)
     : QDialog(nullptr, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      openUrl_(openUrl ? std::move(openUrl) : [](const QUrl& url) { return Platform::UrlOpener::open(url); })
+      openUrl_(openUrl ? std::move(openUrl) : [](const QUrl& url, Platform::UrlOpener::Opened done) {
+          Platform::UrlOpener::open(url, std::move(done));
+      })
 {
     setWindowTitle(tx("Ler QR code"));
     setModal(false);
@@ -81,6 +84,8 @@ QRPanel::QRPanel(std::function<bool(const QUrl&)> openUrl)
 
 void QRPanel::show(const QStringList& codes)
 {
+    ++openTicket_;
+    openButton_->setEnabled(true);
     textView_->setPlainText(codes.join(QStringLiteral("\n\n")));
     link_ = codes.size() == 1 ? QuilmoCore::CodeReader::link(codes.front()) : std::nullopt;
     openButton_->setVisible(link_.has_value());
@@ -120,9 +125,20 @@ void QRPanel::openTapped()
 {
     if (!link_)
         return;
-    if (!openUrl_(*link_))
+    const int ticket = ++openTicket_;
+    openButton_->setEnabled(false); // one hand-off at a time
+    QPointer<QRPanel> self(this);
+    openUrl_(*link_, [self, ticket](bool opened) {
+        if (!self || ticket != self->openTicket_)
+            return;
+        self->openButton_->setEnabled(true);
+        if (opened) {
+            self->close();
+            return;
+        }
         qCWarning(Platform::Log::codes) << "the link could not be handed to the desktop";
-    close();
+        self->status_->setText(tx("Não foi possível abrir o link. Copie o endereço e abra no navegador."));
+    });
 }
 
 void QRPanel::keyPressEvent(QKeyEvent* event)

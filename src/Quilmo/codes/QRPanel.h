@@ -1,5 +1,6 @@
 #pragma once
 
+#include "desktop/UrlOpener.h"
 #include <QDialog>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -12,11 +13,13 @@
 namespace Quilmo {
 
 // The code reader's floating panel: what was read, copy, and open when the area held exactly
-// one web link. Closing only hides it; it is reused.
+// one web link. Closing only hides it; it is reused. The panel closes on a link only once the
+// desktop took it; otherwise it stays and says so.
 class QRPanel : public QDialog {
     Q_OBJECT
 public:
-    explicit QRPanel(std::function<bool(const QUrl&)> openUrl = {});
+    using OpenUrl = std::function<void(const QUrl&, Platform::UrlOpener::Opened)>;
+    explicit QRPanel(OpenUrl openUrl = {});
 
     std::function<void(const QString&)> onCopy;
 
@@ -45,7 +48,8 @@ private:
     QPushButton* openButton_ = nullptr;
     QPushButton* copyButton_ = nullptr;
     std::optional<QUrl> link_;
-    std::function<bool(const QUrl&)> openUrl_;
+    OpenUrl openUrl_;
+    int openTicket_ = 0; // a newer show, or a newer open, makes an older answer stale
 };
 
 } // namespace Quilmo

@@ -6,6 +6,7 @@
 #include "render/Renderer.h"
 
 #include <QApplication>
+#include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -112,8 +113,8 @@ void CanvasView::paintPage(QPainter& p, std::optional<std::size_t> newMarksFrom)
     } else {
         // Marks are drawn in order, each on what lies below it: adding the new ones over the
         // page gives the same picture as drawing the whole document again.
-        for (std::size_t i = *newMarksFrom; i < document_.annotations.size(); ++i)
-            Renderer::drawAnnotation(document_.annotations[i], document_, p);
+        for (std::size_t i = *newMarksFrom; i < document_.annotations().size(); ++i)
+            Renderer::drawAnnotation(document_.annotations()[i], document_, p);
     }
     p.restore();
 }
@@ -123,19 +124,19 @@ const QImage& CanvasView::page()
     const double dpr = devicePixelRatioF();
     const QSize pixels = (QSizeF(size()) * dpr).toSize();
     const bool sameSize = page_.size() == pixels && page_.devicePixelRatio() == dpr;
-    if (pageValid_ && sameSize && pageMarks_ <= document_.annotations.size()) {
-        if (pageMarks_ < document_.annotations.size()) {
+    if (pageValid_ && sameSize && pageMarks_ <= document_.annotations().size()) {
+        if (pageMarks_ < document_.annotations().size()) {
             QPainter p(&page_);
             p.setRenderHint(QPainter::Antialiasing);
             paintPage(p, pageMarks_);
-            pageMarks_ = document_.annotations.size();
+            pageMarks_ = document_.annotations().size();
         }
         return page_;
     }
     page_ = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
     page_.setDevicePixelRatio(dpr);
     pageValid_ = !page_.isNull();
-    pageMarks_ = document_.annotations.size();
+    pageMarks_ = document_.annotations().size();
     if (page_.isNull())
         return page_;
     page_.fill(underPageColor(palette()));
@@ -181,6 +182,7 @@ void CanvasView::paintEvent(QPaintEvent*)
 void CanvasView::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
+    placeTextField();
     updateCursor();
 }
 
@@ -315,26 +317,28 @@ void CanvasView::keyPressEvent(QKeyEvent* event)
 
 void CanvasView::add(Annotation annotation)
 {
-    document_.annotations.push_back(std::move(annotation));
-    changes_.added();
+    document_.add(std::move(annotation));
     if (onChangesUpdated)
         onChangesUpdated();
     update();
 }
 
+void CanvasView::markSaved(const std::optional<UnsavedChanges::Snapshot>& snapshot)
+{
+    document_.markSaved(snapshot);
+}
+
 void CanvasView::undo()
 {
     finishText(false);
-    if (document_.annotations.empty()) {
+    if (!document_.removeLast()) {
         if (beep)
             beep();
         else
             QApplication::beep();
         return;
     }
-    document_.annotations.pop_back();
     pageValid_ = false;
-    changes_.removedLast();
     if (onChangesUpdated)
         onChangesUpdated();
     update();
@@ -353,19 +357,42 @@ void CanvasView::beginText(Point at)
     const QColor background(255, 255, 255, int(std::lround(0.85 * 255)));
     field->setStyleSheet(QStringLiteral("QLineEdit { border: none; background: %1; color: %2; }")
                              .arg(background.name(QColor::HexArgb), color_.name(QColor::HexArgb)));
-    const QPointF lowerLeft = CanvasGeometry::imageToView(at, r, document_.size());
-    const double width = std::max(12 * onScreen, 240.0);
-    const double height = 1.4 * onScreen;
-    field->setGeometry(QRectF(lowerLeft.x(), lowerLeft.y() - height, width, height).toRect());
     field->installEventFilter(this);
     connect(field, &QLineEdit::returnPressed, this, [this] { finishText(true); });
     connect(field, &QLineEdit::editingFinished, this, [this] { finishText(true); });
-    field->show();
-    field->setFocus(Qt::OtherFocusReason);
+    // The field follows the text to where its mark will land, on the picture.
+    connect(field, &QLineEdit::textChanged, this, &CanvasView::placeTextField);
 
     textField_ = field;
     textOrigin_ = at;
     textColor_ = color_;
+    placeTextField();
+    field->show();
+    field->setFocus(Qt::OtherFocusReason);
+}
+
+Mark::Text CanvasView::textMark(const QString& text) const
+{
+    const Mark::Text mark{text, textOrigin_, textColor_.isValid() ? textColor_ : color_, 8 * document_.baseWidth()};
+    return Renderer::keptOnPicture(mark, document_.size());
+}
+
+void CanvasView::placeTextField()
+{
+    if (!textField_)
+        return;
+    const QRectF r = imageRect();
+    const double s = CanvasGeometry::pointsPerPixel(r, document_.size());
+    const double onScreen = 8 * document_.baseWidth() * s;
+    const Point at = textMark(textField_->text().trimmed()).at;
+    const QPointF lowerLeft = CanvasGeometry::imageToView(at, r, document_.size());
+    // Wide enough for the whole hint: the line edit keeps a small margin inside each side.
+    const QMargins margins = textField_->textMargins();
+    const double hint = QFontMetricsF(textField_->font()).horizontalAdvance(textField_->placeholderText()) +
+                        margins.left() + margins.right() + 12;
+    const double width = std::max({12 * onScreen, 240.0, hint});
+    const double height = 1.4 * onScreen;
+    textField_->setGeometry(QRectF(lowerLeft.x(), lowerLeft.y() - height, width, height).toAlignedRect());
 }
 
 void CanvasView::finishText(bool commit)
@@ -380,7 +407,7 @@ void CanvasView::finishText(bool commit)
     field->hide();
     field->deleteLater();
     if (commit && !text.isEmpty())
-        add(Mark::Text{text, textOrigin_, textColor_.isValid() ? textColor_ : color_, 8 * document_.baseWidth()});
+        add(textMark(text));
     setFocus(Qt::OtherFocusReason);
 }
 

@@ -27,8 +27,9 @@ public:
     ~CanvasView() override;
 
     const QuilmoCore::Document& document() const { return document_; }
-    QuilmoCore::UnsavedChanges& changes() { return changes_; }
-    const QuilmoCore::UnsavedChanges& changes() const { return changes_; }
+    const QuilmoCore::UnsavedChanges& changes() const { return document_.changes(); }
+    // What a finished save wrote (its snapshot), or the present marks, count as saved.
+    void markSaved(const std::optional<QuilmoCore::UnsavedChanges::Snapshot>& snapshot = std::nullopt);
 
     QuilmoCore::Tool tool() const { return tool_; }
     void setTool(QuilmoCore::Tool tool);
@@ -66,6 +67,9 @@ protected:
 private:
     void add(QuilmoCore::Annotation annotation);
     void beginText(QuilmoCore::Point at);
+    // The mark the open entry would add: kept on the picture so it always shows.
+    QuilmoCore::Mark::Text textMark(const QString& text) const;
+    void placeTextField();
     void updateDraft(QuilmoCore::Point p);
     double backingScale() const;
     // The background, the page with its shadow and the committed marks, at device resolution.
@@ -76,7 +80,6 @@ private:
     void paintPage(QPainter& painter, std::optional<std::size_t> newMarksFrom);
 
     QuilmoCore::Document document_;
-    QuilmoCore::UnsavedChanges changes_;
     QuilmoCore::Tool tool_ = QuilmoCore::Tool::arrow;
     QColor color_;
     std::optional<QuilmoCore::Point> dragStart_;

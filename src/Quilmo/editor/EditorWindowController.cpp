@@ -43,7 +43,6 @@ using namespace QuilmoCore;
 
 namespace {
 
-constexpr int kFlashMilliseconds = 1600;
 constexpr int kToolButtonWidth = 30;
 constexpr int kStatusBarHeight = 26;
 constexpr int kStatusFontPixels = 11;
@@ -403,7 +402,7 @@ void EditorWindowController::copyImage()
             fail();
         } else {
             Platform::ImageClipboard::copy(*png);
-            canvas_->changes().markSaved(snapshot);
+            canvas_->markSaved(snapshot);
             changesUpdated();
             flash(tx("Copiado ✓"));
         }
@@ -456,7 +455,7 @@ bool EditorWindowController::saveTo(const QString& path, const QByteArray& png,
         fail();
         return false;
     }
-    canvas_->changes().markSaved(snapshot);
+    canvas_->markSaved(snapshot);
     changesUpdated();
     flash(tx("Salvo ✓"));
     return true;
@@ -508,7 +507,7 @@ void EditorWindowController::handOff(const QString& desktopFile, const QByteArra
             weak->fail();
             return;
         }
-        weak->canvas_->changes().markSaved(snapshot);
+        weak->canvas_->markSaved(snapshot);
         weak->changesUpdated();
         weak->flash(tx("Enviado ✓"));
     };
@@ -578,6 +577,9 @@ void EditorWindowController::askToSave()
     box->setTextFormat(Qt::PlainText);
     box->setText(tx("Salvar as marcações deste print?"));
     box->setInformativeText(tx("Se você não salvar, as marcações feitas serão perdidas."));
+    // The box's text format reaches only its main label; the informative one would guess.
+    for (QLabel* label : box->findChildren<QLabel*>())
+        label->setTextFormat(Qt::PlainText);
     QPushButton* save = box->addButton(tx("Salvar"), QMessageBox::AcceptRole);
     QPushButton* discard = box->addButton(tx("Não salvar"), QMessageBox::DestructiveRole);
     discard->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_D));

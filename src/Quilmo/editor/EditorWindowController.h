@@ -30,6 +30,9 @@ class PinnedImages;
 class EditorWindowController : public QObject {
     Q_OBJECT
 public:
+    // How long a status message shows before it clears itself.
+    static constexpr int kFlashMilliseconds = 1600;
+
     EditorWindowController(QImage image, OCRController* ocr, PinnedImages* pins, QObject* parent = nullptr);
     ~EditorWindowController() override;
 

@@ -4,12 +4,14 @@
 
 #include "common/Texts.h"
 #include "pins/PinGeometry.h"
+#include "pins/PinResize.h"
 #include "screens/Screens.h"
 #include "x11/WindowHints.h"
 
 #include <QBuffer>
 #include <QCloseEvent>
 #include <QContextMenuEvent>
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QFutureWatcher>
 #include <QMenu>
@@ -189,6 +191,11 @@ void PinPanel::press(QMouseEvent* event, int clicks)
 {
     if (event->button() != Qt::LeftButton)
         return;
+    if (const Qt::Edges edges = PinResize::edgesAt(event->position().toPoint(), size())) {
+        resizeStart_ = ResizeStart{event->globalPosition(), geometry(), edges};
+        dragStart_.reset();
+        return;
+    }
     dragStart_ = DragStart{event->globalPosition(), pos()};
     moved_ = false;
     clicks_ = clicks;
@@ -205,6 +212,17 @@ void PinPanel::mouseDoubleClickEvent(QMouseEvent* event)
 
 void PinPanel::mouseMoveEvent(QMouseEvent* event)
 {
+    if (resizeStart_ && (event->buttons() & Qt::LeftButton)) {
+        const QSize maximum(int(std::min(Geometry::maxSide, natural_.width * Geometry::maxZoom)),
+                            int(std::min(Geometry::maxSide, natural_.height * Geometry::maxZoom)));
+        const QRect next = PinResize::resized(resizeStart_->geometry, resizeStart_->edges,
+                                              event->globalPosition() - resizeStart_->pointer,
+                                              QSizeF(natural_.width, natural_.height), minimumSize(), maximum);
+        setFrame(fromQt(QRectF(next)));
+        return;
+    }
+    if (!(event->buttons() & Qt::LeftButton))
+        setCursor(PinResize::cursorFor(PinResize::edgesAt(event->position().toPoint(), size())));
     if (!dragStart_ || !(event->buttons() & Qt::LeftButton))
         return;
     const QPointF delta = event->globalPosition() - dragStart_->pointer;
@@ -216,6 +234,10 @@ void PinPanel::mouseMoveEvent(QMouseEvent* event)
 
 void PinPanel::mouseReleaseEvent(QMouseEvent* event)
 {
+    if (event->button() == Qt::LeftButton && resizeStart_) {
+        resizeStart_.reset();
+        return;
+    }
     if (event->button() != Qt::LeftButton || !dragStart_)
         return;
     dragStart_.reset();
@@ -299,10 +321,11 @@ void PinPanel::contextMenuEvent(QContextMenuEvent* event)
     menu.exec(event->globalPos());
 }
 
-void PinPanel::encodePng(std::function<void(std::optional<QByteArray>)> done)
+void PinPanel::encodePng(std::function<void(std::optional<QByteArray>)> done) const
 {
-    auto* watcher = new QFutureWatcher<std::optional<QByteArray>>(this);
-    connect(watcher, &QFutureWatcherBase::finished, this, [watcher, done] {
+    // Owned by the application, not the pin: closing the pin must not drop the answer.
+    auto* watcher = new QFutureWatcher<std::optional<QByteArray>>(QCoreApplication::instance());
+    connect(watcher, &QFutureWatcherBase::finished, watcher, [watcher, done] {
         watcher->deleteLater();
         done(watcher->result());
     });
@@ -311,39 +334,46 @@ void PinPanel::encodePng(std::function<void(std::optional<QByteArray>)> done)
 
 void PinPanel::copyImage()
 {
-    encodePng([this](std::optional<QByteArray> png) {
+    // A copy asked for is done even when the pin closes before its PNG is ready.
+    QPointer<PinPanel> weak(this);
+    const PinServices services = services_;
+    encodePng([weak, services](std::optional<QByteArray> png) {
         if (!png) {
-            fail();
+            weak ? weak->fail() : services.beep();
             return;
         }
-        services_.copyPng(*png);
-        flash(tx("Copiado ✓"));
+        services.copyPng(*png);
+        if (weak)
+            weak->flash(tx("Copiado ✓"));
     });
 }
 
 void PinPanel::saveImage()
 {
-    // The answer may come after the pin has closed: it is then written all the same, and the
-    // focus still goes back.
+    // The save outlives the pin: closed while it encodes or while the dialog is up, the image is
+    // still offered for saving, a failure is still told, and the focus still goes back.
     QPointer<PinPanel> weak(this);
-    encodePng([this, weak](std::optional<QByteArray> png) {
+    const PinServices services = services_;
+    const std::function<void()> finished = onSaveFinished;
+    encodePng([weak, services, finished](std::optional<QByteArray> png) {
         if (!png) {
-            fail();
+            weak ? weak->fail() : services.beep();
             return;
         }
-        std::function<void()> finished = onSaveFinished;
-        services_.chooseSavePath(QuilmoCore::FileNames::screenshot(QDateTime::currentDateTime()),
-                                 [weak, png = *png, finished](std::optional<QString> path) {
-                                     if (path) {
-                                         QSaveFile file(*path);
-                                         const bool ok = file.open(QIODevice::WriteOnly) &&
-                                                         file.write(png) == png.size() && file.commit();
-                                         if (weak)
-                                             ok ? weak->flash(tx("Salvo ✓")) : weak->fail();
-                                     }
-                                     if (finished)
-                                         finished();
-                                 });
+        services.chooseSavePath(QuilmoCore::FileNames::screenshot(QDateTime::currentDateTime()),
+                                [weak, services, png = *png, finished](std::optional<QString> path) {
+                                    if (path) {
+                                        QSaveFile file(*path);
+                                        const bool ok = file.open(QIODevice::WriteOnly) &&
+                                                        file.write(png) == png.size() && file.commit();
+                                        if (weak)
+                                            ok ? weak->flash(tx("Salvo ✓")) : weak->fail();
+                                        else if (!ok)
+                                            services.saveFailed(*path);
+                                    }
+                                    if (finished)
+                                        finished();
+                                });
     });
 }
 

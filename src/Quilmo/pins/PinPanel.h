@@ -75,10 +75,16 @@ private:
         QPointF pointer; // Qt's global logical space
         QPoint origin;
     };
+    struct ResizeStart {
+        QPointF pointer; // Qt's global logical space
+        QRect geometry;
+        Qt::Edges edges;
+    };
     void press(QMouseEvent* event, int clicks);
     QuilmoCore::Rect visibleFrameOfMyScreen() const;
-    // Encodes off the main thread: a 4K PNG takes a third of a second.
-    void encodePng(std::function<void(std::optional<QByteArray>)> done);
+    // Encodes off the main thread: a 4K PNG takes a third of a second. `done` runs on the main
+    // thread even when the pin has closed meanwhile.
+    void encodePng(std::function<void(std::optional<QByteArray>)> done) const;
 
     QImage image_;
     QuilmoCore::Size natural_;
@@ -88,6 +94,7 @@ private:
     PinCloseButton* closeButton_ = nullptr;
     QLabel* message_ = nullptr;
     std::optional<DragStart> dragStart_;
+    std::optional<ResizeStart> resizeStart_;
     bool moved_ = false;
     int clicks_ = 0;
     bool closed_ = false;

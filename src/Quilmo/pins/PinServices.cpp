@@ -10,6 +10,7 @@
 
 #include <QFileDialog>
 #include <QStandardPaths>
+#include <QTimer>
 
 namespace Quilmo {
 
@@ -51,6 +52,17 @@ PinServices withDefaults(PinServices s)
         s.beep = [] { Platform::beep(); };
     if (!s.chooseSavePath)
         s.chooseSavePath = chooseWithDialog;
+    if (!s.saveFailed)
+        s.saveFailed = [](const QString& path) {
+            Platform::beep();
+            // Posted: the alert runs its own loop, which must not nest inside the dialog's answer.
+            QTimer::singleShot(0, [path] {
+                Platform::AlertRequest alert;
+                alert.message = QuilmoCore::tx("Não foi possível salvar a imagem fixada.");
+                alert.informativeText = path;
+                Platform::MessageBoxAlerts().run(alert);
+            });
+        };
     return s;
 }
 

@@ -16,6 +16,8 @@ struct PinServices {
     std::function<void()> beep;                         // the system beep when empty
     // Asks where to save, as a free-standing dialog; answers once, later, with a path or nothing.
     std::function<void(const QString& suggestedName, std::function<void(std::optional<QString>)> done)> chooseSavePath;
+    // A save whose pin has closed meanwhile failed: said in an alert, as no pin is left to flash on.
+    std::function<void(const QString& path)> saveFailed;
 };
 
 // What focus return asks of the desktop: window ids of the X display, 0 for none.

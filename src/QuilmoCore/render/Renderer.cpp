@@ -18,6 +18,7 @@ constexpr double kHeadAngle = M_PI / 7;
 constexpr double kHighlightAlpha = 0.45;
 // Miter joins stay pointed up to this ratio; QPainter's own default (2) bevels sharp corners early.
 constexpr double kMiterLimit = 10;
+const QColor kBlurStandIn(128, 128, 128);
 
 // The one flip between the marks' y-up pixel space and the painter's y-down one.
 struct Flip {
@@ -154,6 +155,23 @@ QFont markFont(double pixelSize, const QPaintDevice* device)
     return font;
 }
 
+Rect textBox(const Mark::Text& text)
+{
+    // Measured on an image, as every picture and the canvas's page are drawn on images; the
+    // font's size follows the device, so the figures are image pixels on any of them.
+    const QImage device(1, 1, QImage::Format_ARGB32_Premultiplied);
+    const QFontMetricsF metrics(markFont(text.size, &device), &device);
+    return Rect(text.at.x, text.at.y, metrics.horizontalAdvance(text.string), metrics.height());
+}
+
+Mark::Text keptOnPicture(Mark::Text text, Size imageSize)
+{
+    const Rect box = textBox(text);
+    text.at.x = std::max(0.0, std::min(text.at.x, imageSize.width - box.width()));
+    text.at.y = std::max(0.0, std::min(text.at.y, imageSize.height - box.height()));
+    return text;
+}
+
 std::optional<ArrowShape> arrowShape(Point from, Point to, double width)
 {
     const double dx = to.x - from.x;
@@ -209,7 +227,12 @@ void drawAnnotation(const Annotation& annotation, const Document& document, QPai
                 drawText(p, m, flip);
             } else if constexpr (std::is_same_v<M, Mark::Blur>) {
                 p.setClipRect(flip(m.rect), Qt::IntersectClip);
-                p.drawImage(QRectF(QPointF(0, 0), document.size().toQt()), document.pixelated());
+                // Without a pixelated copy or its stand-in the area is filled here: a blur
+                // area never shows the clear picture.
+                if (document.pixelated().size() == document.image().size())
+                    p.drawImage(QRectF(QPointF(0, 0), document.size().toQt()), document.pixelated());
+                else
+                    p.fillRect(flip(m.rect), kBlurStandIn);
             } else if constexpr (std::is_same_v<M, Mark::Counter>) {
                 drawCounter(p, m, flip);
             }
@@ -224,7 +247,7 @@ void draw(const Document& document, QPainter& p)
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::TextAntialiasing);
     p.drawImage(QRectF(QPointF(0, 0), document.size().toQt()), document.image());
-    for (const Annotation& a : document.annotations)
+    for (const Annotation& a : document.annotations())
         drawAnnotation(a, document, p);
     p.restore();
 }
@@ -250,8 +273,8 @@ const Document* inSRgb(const Document& document, std::optional<Document>& conver
     const QColorSpace space = document.image().colorSpace();
     if (!space.isValid() || space == QColorSpace::SRgb)
         return &document;
-    converted.emplace(document.image().convertedToColorSpace(QColorSpace::SRgb), document.pixelated());
-    converted->annotations = document.annotations;
+    converted.emplace(
+        document.withPicture(document.image().convertedToColorSpace(QColorSpace::SRgb), document.pixelated()));
     return &*converted;
 }
 
@@ -297,7 +320,7 @@ std::optional<QImage> renderForReading(const Document& document)
     p.setRenderHint(QPainter::Antialiasing);
     p.drawImage(QRectF(QPointF(0, 0), doc.size().toQt()), doc.image());
     const QColor grey = QColor::fromRgbF(0.5f, 0.5f, 0.5f, 1.0f);
-    for (const Annotation& a : doc.annotations)
+    for (const Annotation& a : doc.annotations())
         if (const auto* blur = std::get_if<Mark::Blur>(&a))
             p.fillRect(flip(blur->rect), grey);
     p.end();

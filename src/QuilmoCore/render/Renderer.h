@@ -41,6 +41,13 @@ struct ArrowShape {
 };
 std::optional<ArrowShape> arrowShape(Point from, Point to, double width);
 
+// The box a text mark covers, in image space (y up): from its lower-left corner, as wide as the
+// string and one line high, in the marks' font.
+Rect textBox(const Mark::Text& text);
+// The text mark moved the least so that its box lies on a picture of `imageSize`, so it always
+// shows; a string wider or taller than the picture starts at its left or bottom edge.
+Mark::Text keptOnPicture(Mark::Text text, Size imageSize);
+
 // The marks' font: bold, at a size in pixels of the device it is drawn on (QFont sizes are
 // points, which depend on the device's resolution).
 QFont markFont(double pixelSize, const QPaintDevice* device);

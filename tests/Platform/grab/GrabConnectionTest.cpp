@@ -191,8 +191,8 @@ TEST_P(GrabOnPrivateServer, HidingOurWindowRevealsFinishedPixelsAtOnce)
 }
 
 INSTANTIATE_TEST_SUITE_P(SharedMemoryAndPlain, GrabOnPrivateServer, ::testing::Values(true, false),
-                         [](const ::testing::TestParamInfo<bool>& info) {
-                             return info.param ? std::string("SharedMemory") : std::string("PlainGetImage");
+                         [](const ::testing::TestParamInfo<bool>& tested) {
+                             return tested.param ? std::string("SharedMemory") : std::string("PlainGetImage");
                          });
 
 TEST(GrabWithoutServer, ReportsNoDisplay)

@@ -53,7 +53,7 @@ TEST(ImageDecoder, BrokenInputGivesNothing)
     };
     // A PNG header that claims a 100000 × 100000 picture: over the allocation limit.
     QByteArray huge = png;
-    const char dims[8] = {0, 1, (char)0x86, (char)0xA0, 0, 1, (char)0x86, (char)0xA0};
+    const char dims[8] = {0, 1, '\x86', '\xA0', 0, 1, '\x86', '\xA0'};
     huge.replace(16, 8, QByteArray(dims, 8));
     const Case cases[] = {
         {"empty", {}},         {"text", "not an image at all"},       {"truncated", png.left(png.size() / 2)},

@@ -56,7 +56,7 @@ INSTANTIATE_TEST_SUITE_P(Table, RootPixelsLayout,
                                            // Left of every screen: the nearest screen's transform is used.
                                            RectCase{"off the left edge", QRect(-20, 10, 40, 10),
                                                     Rect(-1300, -390, 40, 10), Rect(-1300, 1460, 40, 10)}),
-                         [](const auto& info) { return "case" + std::to_string(info.index); });
+                         [](const auto& tested) { return "case" + std::to_string(tested.index); });
 
 TEST(RootPixelsLayoutPoints, RoundTripsOnEachScreen)
 {

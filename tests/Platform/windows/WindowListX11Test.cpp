@@ -87,7 +87,7 @@ TEST_P(WindowListOnTwoMonitors, FramesAndGrabsAgreeWithQtsScreens)
 }
 
 INSTANTIATE_TEST_SUITE_P(Scales, WindowListOnTwoMonitors, ::testing::Values(1, 2),
-                         [](const auto& info) { return "scale" + std::to_string(info.param); });
+                         [](const auto& tested) { return "scale" + std::to_string(tested.param); });
 
 TEST(WindowListOnX11Child, OnEveryScreen)
 {

@@ -65,7 +65,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ExtentsCase{"wrong format", prop32(A.cardinal, {1, 2, 3, 4}, 16), std::nullopt},
                       ExtentsCase{"huge value", prop32(A.cardinal, {0xFFFFFFFFu, 0, 0, 0}), std::nullopt},
                       ExtentsCase{"empty", prop32(A.cardinal, {}), std::nullopt}),
-    [](const auto& info) { return "case" + std::to_string(info.index); });
+    [](const auto& tested) { return "case" + std::to_string(tested.index); });
 
 struct NameCase {
     const char* name;
@@ -95,7 +95,7 @@ INSTANTIATE_TEST_SUITE_P(
         NameCase{"empty net name falls back", prop8(A.utf8String, ""), {}, prop8(A.string, "wm"), "wm"},
         NameCase{"invalid UTF-8 replaced", prop8(A.utf8String, "a\xff"), {}, {}, QString::fromUtf8("a\xef\xbf\xbd")},
         NameCase{"nothing readable", {}, {}, prop32(A.string, {1}), ""}),
-    [](const auto& info) { return "case" + std::to_string(info.index); });
+    [](const auto& tested) { return "case" + std::to_string(tested.index); });
 
 TEST(WindowNameProperties, LongNamesAreCapped)
 {
@@ -187,7 +187,7 @@ INSTANTIATE_TEST_SUITE_P(
         DescribeCase{"pid of the wrong format", facts([](auto& f) { f.pid = prop8(A.cardinal, "1234"); }), 0u,
                      described([](auto& d) { d.pid = 0; })},
         DescribeCase{"zero size", facts([](auto& f) { f.clientOuter = QRect(5, 5, 0, 10); }), 0u, std::nullopt}),
-    [](const auto& info) { return "case" + std::to_string(info.index); });
+    [](const auto& tested) { return "case" + std::to_string(tested.index); });
 
 TEST(WindowPropertyValues, ReadAtMostWhatWasAskedFor)
 {

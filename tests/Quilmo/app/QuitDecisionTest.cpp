@@ -97,8 +97,8 @@ TEST_F(QuitFixture, AnOpenTextFieldIsCommittedTrimmedBeforeDeciding)
     alerts.answer = Platform::kFirstButton;
     EXPECT_FALSE(app->confirmExit());
     ASSERT_EQ(alerts.shown.size(), 1u);
-    ASSERT_EQ(canvas->document().annotations.size(), 1u);
-    const auto* text = std::get_if<QuilmoCore::Mark::Text>(&canvas->document().annotations[0]);
+    ASSERT_EQ(canvas->document().annotations().size(), 1u);
+    const auto* text = std::get_if<QuilmoCore::Mark::Text>(&canvas->document().annotations()[0]);
     ASSERT_NE(text, nullptr);
     EXPECT_EQ(text->string, QStringLiteral("palavra"));
     EXPECT_DOUBLE_EQ(text->size, 8 * canvas->document().baseWidth());
@@ -108,7 +108,7 @@ TEST_F(QuitFixture, SavedMarksQuitAtOnce)
 {
     Quilmo::CanvasView* canvas = openEditor();
     drawRectangle(canvas);
-    canvas->changes().markSaved();
+    canvas->markSaved();
     app->requestQuit();
     EXPECT_TRUE(alerts.shown.empty());
     EXPECT_EQ(exits, std::vector<int>{0});

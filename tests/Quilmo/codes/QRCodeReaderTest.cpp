@@ -53,6 +53,7 @@ struct Harness {
     QStringList copied;
     bool copyWorks = true;
     QList<QUrl> opened;
+    bool openWorks = true;
     std::unique_ptr<QRCodeReader> reader;
 
     Harness()
@@ -71,9 +72,9 @@ struct Harness {
             copied << text;
             return copyWorks;
         };
-        s.openUrl = [this](const QUrl& url) {
+        s.openUrl = [this](const QUrl& url, Platform::UrlOpener::Opened done) {
             opened << url;
-            return true;
+            done(openWorks);
         };
         reader = std::make_unique<QRCodeReader>(std::move(s));
     }
@@ -206,7 +207,7 @@ TEST(QRCodeReader, AnOlderAnswerNeverReplacesANewerOne)
     h.answerGrab(0, {imageOfWidth(77), std::nullopt});
     h.startRead();
     h.answerGrab(1, {imageOfWidth(300), std::nullopt});
-    QTRY_VERIFY(h.panel() && h.panel()->contents() == "new");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return h.panel() && h.panel()->contents() == "new"; }, 10000));
     h.detector->gate.release();
     Harness::settle();
     EXPECT_EQ(h.panel()->contents(), "new");
@@ -255,8 +256,19 @@ TEST(QRCodeReader, CopyOpenAndKeys)
     h.detector->byWidth[301] = {code(" https://example.com/caminho?x=1 ")};
     h.read(301);
     ASSERT_TRUE(panel->openButton()->isVisible());
+    // No browser took the link: the panel stays, with the address, and says so.
+    h.openWorks = false;
     panel->openButton()->click();
     EXPECT_EQ(h.opened, QList<QUrl>{QUrl("https://example.com/caminho?x=1")});
+    EXPECT_TRUE(panel->isVisible());
+    EXPECT_TRUE(panel->openButton()->isEnabled());
+    EXPECT_EQ(panel->statusText(),
+              QString::fromUtf8("Não foi possível abrir o link. Copie o endereço e abra no navegador."));
+    EXPECT_EQ(panel->contents(), " https://example.com/caminho?x=1 ");
+
+    h.openWorks = true;
+    panel->openButton()->click();
+    EXPECT_EQ(h.opened.size(), 2);
     EXPECT_FALSE(panel->isVisible());
 
     // Closed panels are reused.
@@ -265,4 +277,24 @@ TEST(QRCodeReader, CopyOpenAndKeys)
     EXPECT_TRUE(panel->isVisible());
     QTest::keyClick(panel, Qt::Key_Escape);
     EXPECT_FALSE(panel->isVisible());
+}
+
+// The desktop answers the hand-off later; an answer that comes after the panel moved on to
+// another reading changes nothing, and one hand-off runs at a time.
+TEST(QRPanel, ALateAnswerForAnOlderLinkIsDropped)
+{
+    std::vector<Platform::UrlOpener::Opened> pending;
+    QRPanel panel([&pending](const QUrl&, Platform::UrlOpener::Opened done) { pending.push_back(std::move(done)); });
+    panel.show(QStringList{QStringLiteral("https://example.com/a")});
+    panel.QDialog::show();
+    panel.openTapped();
+    ASSERT_EQ(pending.size(), 1u);
+    EXPECT_FALSE(panel.openButton()->isEnabled());
+
+    panel.show(QStringList{QStringLiteral("https://example.com/b")});
+    const QString status = panel.statusText();
+    pending.front()(false);
+    EXPECT_EQ(panel.statusText(), status);
+    EXPECT_TRUE(panel.isVisible());
+    EXPECT_TRUE(panel.openButton()->isEnabled());
 }

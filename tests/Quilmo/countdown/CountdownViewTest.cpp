@@ -5,6 +5,7 @@
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QTest>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace Quilmo;
@@ -30,10 +31,11 @@ void flushDeletes()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
-// Waits past the settle delay so a finished countdown has answered.
-void settle()
+// Waits until a finished countdown has answered (after its settle delay); a loaded machine only
+// makes the wait longer.
+void settle(const std::function<bool()>& answered)
 {
-    QTest::qWait(CountdownWindow::settleMs + 50);
+    EXPECT_TRUE(QTest::qWaitFor(answered, 10000));
 }
 
 } // namespace
@@ -86,7 +88,7 @@ TEST(CountdownView, ShowsTheNumberAtOnceAndCountsDownEachTick)
     EXPECT_EQ(CountdownView::window(), nullptr);
     EXPECT_EQ(calls, 0);
     w->tick(); // a late tick changes nothing
-    settle();
+    settle([&] { return calls > 0; });
     flushDeletes();
     EXPECT_EQ(calls, 1);
     EXPECT_TRUE(w.isNull());
@@ -104,7 +106,7 @@ TEST(CountdownView, TheWindowIsGoneWhenTheCallbackRuns)
         visibleAtCallback = CountdownView::window() != nullptr;
     });
     CountdownView::window()->tick();
-    settle();
+    settle([&] { return countdownsOnScreen >= 0; });
     flushDeletes();
     EXPECT_FALSE(visibleAtCallback);
     EXPECT_EQ(countdownsOnScreen, 0);
@@ -148,7 +150,7 @@ TEST(CountdownView, OverlappingCountdownsEachRemoveTheirOwnWindow)
     EXPECT_FALSE(b->isVisible());
     EXPECT_TRUE(a->isVisible());
     EXPECT_EQ(a->text(), "2");
-    settle();
+    settle([&] { return !order.empty(); });
     EXPECT_EQ(order, std::vector<char>{'b'});
     ASSERT_TRUE(a);
     EXPECT_TRUE(a->isVisible());
@@ -163,7 +165,7 @@ TEST(CountdownView, OverlappingCountdownsEachRemoveTheirOwnWindow)
     EXPECT_EQ(CountdownView::window(), c.data());
     for (int i = 0; i < 5; ++i)
         c->tick();
-    settle();
+    settle([&] { return order.size() >= 3; });
     flushDeletes();
     EXPECT_EQ(order, (std::vector<char>{'b', 'a', 'c'}));
     EXPECT_TRUE(a.isNull() && b.isNull() && c.isNull());

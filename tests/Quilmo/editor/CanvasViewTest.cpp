@@ -2,8 +2,13 @@
 
 #include "EditorTestSupport.h"
 
+#include "render/CanvasGeometry.h"
+#include "render/Renderer.h"
+
+#include <QFontMetricsF>
 #include <QLineEdit>
 #include <QTest>
+#include <QtMath>
 #include <gtest/gtest.h>
 
 using namespace Quilmo;
@@ -47,7 +52,7 @@ struct CanvasFixture : ::testing::Test {
     }
     // The view point of an image point.
     QPointF view(double x, double y) const { return {30 + x / 2, 950 - y / 2}; }
-    std::size_t marks() const { return canvas.document().annotations.size(); }
+    std::size_t marks() const { return canvas.document().annotations().size(); }
 };
 
 } // namespace
@@ -66,7 +71,7 @@ TEST_F(CanvasFixture, DragsShorterThanFourPixelsAddNothing)
     EXPECT_FALSE(canvas.changes().hasUnsaved());
     drag(&canvas, view(100, 100), view(105, 100));
     ASSERT_EQ(marks(), 1u);
-    const auto* arrow = std::get_if<Mark::Arrow>(&canvas.document().annotations[0]);
+    const auto* arrow = std::get_if<Mark::Arrow>(&canvas.document().annotations()[0]);
     ASSERT_TRUE(arrow);
     EXPECT_EQ(arrow->from, (Point{100, 100}));
     EXPECT_EQ(arrow->to, (Point{105, 100}));
@@ -89,17 +94,17 @@ TEST_F(CanvasFixture, EveryDragToolMakesItsMark)
     for (const Case& c : cases) {
         QTest::keyClick(&canvas, c.key);
         drag(&canvas, view(600, 600), view(400, 500));
-        ASSERT_FALSE(canvas.document().annotations.empty());
-        EXPECT_EQ(canvas.document().annotations.back().index(), c.variantIndex) << c.key;
+        ASSERT_FALSE(canvas.document().annotations().empty());
+        EXPECT_EQ(canvas.document().annotations().back().index(), c.variantIndex) << c.key;
     }
     // Rectangles keep the drag's direction; the renderer normalises them.
     QTest::keyClick(&canvas, 'r');
     drag(&canvas, view(600, 600), view(400, 500));
-    const auto* rect = std::get_if<Mark::Rectangle>(&canvas.document().annotations.back());
+    const auto* rect = std::get_if<Mark::Rectangle>(&canvas.document().annotations().back());
     ASSERT_TRUE(rect);
     EXPECT_EQ(rect->rect, Rect(600, 600, -200, -100));
     // The highlighter is five times as wide.
-    const auto* stroke = std::get_if<Mark::Highlight>(&canvas.document().annotations[5]);
+    const auto* stroke = std::get_if<Mark::Highlight>(&canvas.document().annotations()[5]);
     ASSERT_TRUE(stroke);
     EXPECT_DOUBLE_EQ(stroke->width, canvas.document().highlighterWidth());
     EXPECT_EQ(stroke->points.size(), 5u); // the start and four drag steps, not the release point
@@ -121,12 +126,12 @@ TEST_F(CanvasFixture, CountersNumberOnAndUndoFreesTheNumber)
     for (int i = 0; i < 3; ++i)
         click(&canvas, view(100 + 100 * i, 100));
     ASSERT_EQ(marks(), 3u);
-    EXPECT_EQ(std::get<Mark::Counter>(canvas.document().annotations[2]).number, 3);
-    EXPECT_DOUBLE_EQ(std::get<Mark::Counter>(canvas.document().annotations[2]).radius,
+    EXPECT_EQ(std::get<Mark::Counter>(canvas.document().annotations()[2]).number, 3);
+    EXPECT_DOUBLE_EQ(std::get<Mark::Counter>(canvas.document().annotations()[2]).radius,
                      5 * canvas.document().baseWidth());
     canvas.undo();
     click(&canvas, view(500, 100));
-    EXPECT_EQ(std::get<Mark::Counter>(canvas.document().annotations.back()).number, 3);
+    EXPECT_EQ(std::get<Mark::Counter>(canvas.document().annotations().back()).number, 3);
     EXPECT_EQ(updates, 5);
 }
 
@@ -153,7 +158,7 @@ TEST_F(CanvasFixture, TextEntryCommitsOnEnterAndClickAndCancelsOnEscape)
     }
     click(&canvas, view(800, 800)); // commits, then opens a new entry there
     ASSERT_EQ(marks(), 1u);
-    const auto& text = std::get<Mark::Text>(canvas.document().annotations[0]);
+    const auto& text = std::get<Mark::Text>(canvas.document().annotations()[0]);
     EXPECT_EQ(text.string, QStringLiteral("Olá"));
     EXPECT_EQ(text.at, (Point{100, 100}));
     EXPECT_DOUBLE_EQ(text.size, 8 * canvas.document().baseWidth());
@@ -163,6 +168,66 @@ TEST_F(CanvasFixture, TextEntryCommitsOnEnterAndClickAndCancelsOnEscape)
     QTest::keyClick(canvas.textField(), Qt::Key_Escape);
     EXPECT_FALSE(canvas.textField());
     EXPECT_EQ(marks(), 1u);
+}
+
+// A text entry opened in the grey margin beside the picture adds a mark that shows on the picture,
+// where the entry showed it, or nothing: never an invisible change.
+TEST(CanvasView, TextBegunInTheMarginLandsOnThePicture)
+{
+    struct Case {
+        const char* name;
+        QPointF click; // view points; the picture sits at (30, 50, 1440, 900)
+    } cases[] = {
+        {"right margin", {1490, 500}},
+        {"top margin", {700, 20}},
+        {"top-right corner", {1495, 5}},
+        {"left margin", {5, 500}},
+    };
+    const QImage plain = picture(2880, 1800);
+    for (const Case& c : cases) {
+        CanvasView canvas{Document(plain)};
+        canvas.resize(1500, 1000);
+        QTest::keyClick(&canvas, 't');
+        click(&canvas, c.click);
+        QLineEdit* field = canvas.textField();
+        ASSERT_TRUE(field) << c.name;
+        QTest::keyClicks(field, QStringLiteral("Olhe aqui"));
+        const QRect shown = field->geometry();
+        QTest::keyClick(field, Qt::Key_Return);
+
+        ASSERT_EQ(canvas.document().annotations().size(), 1u) << c.name;
+        const auto& text = std::get<Mark::Text>(canvas.document().annotations()[0]);
+        const Rect box = Renderer::textBox(text);
+        EXPECT_GE(box.minX(), 0) << c.name;
+        EXPECT_GE(box.minY(), 0) << c.name;
+        EXPECT_LE(box.maxX(), 2880 + 1e-6) << c.name;
+        EXPECT_LE(box.maxY(), 1800 + 1e-6) << c.name;
+        // The entry stood where the mark now is.
+        const QPointF lowerLeft = CanvasGeometry::imageToView(text.at, canvas.imageRect(), canvas.document().size());
+        EXPECT_EQ(shown.left(), qFloor(lowerLeft.x())) << c.name;
+        EXPECT_EQ(shown.bottom() + 1, qCeil(lowerLeft.y())) << c.name;
+        // And it shows: the flattened picture differs from the capture.
+        const auto out = Renderer::render(canvas.document());
+        ASSERT_TRUE(out);
+        EXPECT_GT(differing(*out, plain.convertToFormat(out->format())), 100) << c.name;
+        EXPECT_TRUE(canvas.changes().hasUnsaved()) << c.name;
+    }
+}
+
+// The hint inside a new entry shows whole, at any text size.
+TEST(CanvasView, TextEntryShowsItsWholeHint)
+{
+    for (const QSize pictureSize : {QSize(2880, 1800), QSize(400, 300), QSize(8000, 300)}) {
+        CanvasView canvas{Document(picture(pictureSize.width(), pictureSize.height()))};
+        canvas.resize(1500, 1000);
+        QTest::keyClick(&canvas, 't');
+        click(&canvas, canvas.imageRect().center());
+        QLineEdit* field = canvas.textField();
+        ASSERT_TRUE(field);
+        const double needed = QFontMetricsF(field->font()).horizontalAdvance(field->placeholderText());
+        // A line edit keeps 2 points inside each side of its contents.
+        EXPECT_GE(field->contentsRect().width() - 4, needed) << pictureSize.width();
+    }
 }
 
 TEST_F(CanvasFixture, KeysPickToolsOnlyWithoutCommandModifiers)
@@ -212,7 +277,7 @@ TEST(CanvasView, DraftOverTheCachedPageLooksLikeTheCommittedMark)
     ASSERT_TRUE(canvas.draft());
     const QImage during = canvas.grab().toImage();
     EditorTest::mouse(&canvas, QEvent::MouseButtonRelease, b, Qt::NoButton);
-    ASSERT_EQ(canvas.document().annotations.size(), 1u);
+    ASSERT_EQ(canvas.document().annotations().size(), 1u);
     const QImage after = canvas.grab().toImage();
     EXPECT_EQ(differing(during, after), 0);
 }

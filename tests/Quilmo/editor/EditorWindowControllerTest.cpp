@@ -11,6 +11,7 @@
 #include <QButtonGroup>
 #include <QClipboard>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -147,7 +148,7 @@ TEST_F(EditorFixture, CopyWhileTypingCommitsTheTextFirst)
     editor->copyImage();
     copied();
     EXPECT_FALSE(canvas()->textField());
-    ASSERT_EQ(editor->document().annotations.size(), 1u);
+    ASSERT_EQ(editor->document().annotations().size(), 1u);
     EXPECT_FALSE(editor->hasUnsaved());
 }
 
@@ -156,7 +157,7 @@ TEST_F(EditorFixture, ShortcutsRunOnlyWhenNoTextIsBeingEdited)
     editor->window()->show();
     drawArrow();
     QTest::keyClick(editor->window(), Qt::Key_Z, Qt::ControlModifier);
-    EXPECT_TRUE(editor->document().annotations.empty());
+    EXPECT_TRUE(editor->document().annotations().empty());
     QTest::keyClick(canvas(), 't');
     EditorTest::click(canvas(), canvas()->imageRect().center());
     QLineEdit* field = canvas()->textField();
@@ -175,13 +176,19 @@ TEST_F(EditorFixture, ShortcutsRunOnlyWhenNoTextIsBeingEdited)
 
 TEST_F(EditorFixture, FlashClearsItselfUnlessReplaced)
 {
+    // The first message's timer runs out while the second shows: the second stays its full time.
+    // Measured rather than slept, so a loaded machine only makes the wait longer.
     editor->flash("one");
-    QTest::qWait(900);
+    QElapsedTimer sinceOne;
+    sinceOne.start();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sinceOne.elapsed() >= 600; }));
+    if (sinceOne.elapsed() >= EditorWindowController::kFlashMilliseconds)
+        GTEST_SKIP() << "the machine was too slow to replace the message in time";
     editor->flash("two");
-    QTest::qWait(900);
-    EXPECT_EQ(editor->status()->text(), QStringLiteral("two"));
-    QTest::qWait(900);
-    EXPECT_TRUE(editor->status()->text().isEmpty());
+    QElapsedTimer sinceTwo;
+    sinceTwo.start();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return editor->status()->text().isEmpty(); }, 10000));
+    EXPECT_GE(sinceTwo.elapsed(), EditorWindowController::kFlashMilliseconds - 50);
 }
 
 TEST_F(EditorFixture, SaveWritesThePngOrFailsWithoutChangingAnything)
@@ -221,6 +228,8 @@ TEST_F(EditorFixture, ClosingUnsavedMarksAsksAndEachAnswerDoesItsPart)
     ASSERT_TRUE(editor->closeQuestion());
     QMessageBox* box = editor->closeQuestion();
     EXPECT_EQ(box->text(), QStringLiteral("Salvar as marcações deste print?"));
+    for (const QLabel* label : box->findChildren<QLabel*>())
+        EXPECT_EQ(label->textFormat(), Qt::PlainText) << label->text().toStdString();
     ASSERT_EQ(box->buttons().size(), 3);
     // A second close while the question is up asks nothing more.
     editor->window()->close();
@@ -229,7 +238,7 @@ TEST_F(EditorFixture, ClosingUnsavedMarksAsksAndEachAnswerDoesItsPart)
     QTest::keyClick(box, Qt::Key_Escape);
     QTest::qWait(20);
     EXPECT_TRUE(editor->window()->isVisible());
-    EXPECT_EQ(editor->document().annotations.size(), 1u);
+    EXPECT_EQ(editor->document().annotations().size(), 1u);
     EXPECT_EQ(closes, 0);
 
     editor->window()->close();
@@ -291,9 +300,8 @@ TEST_F(EditorFixture, SendHandsThePngToTheShelfApplicationThroughGio)
     ASSERT_TRUE(QTest::qWaitFor([&] { return !editor->status()->text().isEmpty(); }, 10000));
     EXPECT_EQ(editor->status()->text(), QStringLiteral("Enviado ✓"));
     EXPECT_FALSE(editor->hasUnsaved());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(target); }, 10000));
-    QTest::qWait(200);
-    EXPECT_EQ(QImage(target).size(), QSize(320, 200));
+    // The shelf copies the file: wait until the whole picture is there.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QImage(target).size() == QSize(320, 200); }, 10000));
     desktop.remove();
 }
 
@@ -361,7 +369,7 @@ TEST_F(EditorFixture, SaveFromTheQuestionThenCancellingKeepsTheWindowAndItsMarks
     qobject_cast<QFileDialog*>(editor->saveDialog())->reject();
     QTest::qWait(20);
     EXPECT_TRUE(editor->window()->isVisible());
-    EXPECT_EQ(editor->document().annotations.size(), 1u);
+    EXPECT_EQ(editor->document().annotations().size(), 1u);
     EXPECT_TRUE(editor->hasUnsaved());
     EXPECT_EQ(closes, 0);
 }

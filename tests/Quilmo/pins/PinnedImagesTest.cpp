@@ -3,6 +3,7 @@
 #include "support/QtPrinters.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QMainWindow>
 #include <QScreen>
 #include <QTemporaryDir>
@@ -43,6 +44,7 @@ struct Harness {
     int beeps = 0;
     std::optional<QString> savePath;
     int saveAsked = 0;
+    QStringList saveFailures;
     std::uint32_t active = kOwn;
     std::set<std::uint32_t> existing{kTerminal, 43};
     std::vector<std::uint32_t> activated;
@@ -59,6 +61,7 @@ struct Harness {
             ++saveAsked;
             done(savePath);
         };
+        p.saveFailed = [this](const QString& path) { saveFailures << path; };
         FocusServices f;
         f.activeWindow = [this] { return active; };
         f.isOwnWindow = [](std::uint32_t w) { return w == kOwn; };
@@ -187,33 +190,44 @@ TEST(PinnedImages, CopyPutsThePngBackAndFlashes)
     Harness h;
     PinPanel* pin = h.pin(picture(64, 32));
     QTest::keyClick(pin, Qt::Key_C, Qt::ControlModifier);
-    QTRY_COMPARE(h.copied.size(), std::size_t(1));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return h.copied.size() == std::size_t(1); }, 10000));
     QImage back;
     ASSERT_TRUE(back.loadFromData(h.copied.front(), "PNG"));
     EXPECT_EQ(back.size(), QSize(64, 32));
     EXPECT_EQ(back.pixelColor(0, 31), QColor(Qt::red));
     EXPECT_EQ(pin->message(), QString::fromUtf8("Copiado ✓"));
-    QTRY_VERIFY_WITH_TIMEOUT(pin->message().isEmpty(), 2500);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pin->message().isEmpty(); }, 2500));
 }
 
+// A message's timer hides only the message it showed (by its text): a different message shown
+// meanwhile keeps its full time. Measured rather than slept, so a loaded machine only makes the
+// waits longer.
 TEST(PinnedImages, FlashHidesOnlyItsOwnMessage)
 {
     Harness h;
     PinPanel* pin = h.pin(picture(200, 100));
-    QElapsedTimer clock;
-    clock.start();
     pin->flash("um");
-    QTest::qWait(1000);
-    pin->flash("um");
-    QTRY_VERIFY_WITH_TIMEOUT(pin->message().isEmpty(), 3000);
-    EXPECT_LT(clock.elapsed(), 2000); // the first timer hid it (the second fires at 2.2 s): the texts are equal
-
-    pin->flash("um");
-    QTest::qWait(1000);
+    QElapsedTimer sinceFirst;
+    sinceFirst.start();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sinceFirst.elapsed() >= 600; }));
+    if (sinceFirst.elapsed() >= PinPanel::kFlashMs)
+        GTEST_SKIP() << "the machine was too slow to replace the message in time";
     pin->flash("dois");
-    QTest::qWait(500); // past the first timer, before the second
-    EXPECT_EQ(pin->message(), "dois");
-    QTRY_VERIFY_WITH_TIMEOUT(pin->message().isEmpty(), 2000);
+    QElapsedTimer sinceSecond;
+    sinceSecond.start();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pin->message().isEmpty(); }, 10000));
+    EXPECT_GE(sinceSecond.elapsed(), PinPanel::kFlashMs - 50);
+
+    // The same text again: the first timer finds its own text and hides it early.
+    pin->flash("um");
+    sinceFirst.restart();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sinceFirst.elapsed() >= 600; }));
+    if (sinceFirst.elapsed() >= PinPanel::kFlashMs)
+        GTEST_SKIP() << "the machine was too slow to repeat the message in time";
+    pin->flash("um");
+    sinceSecond.restart();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pin->message().isEmpty(); }, 10000));
+    EXPECT_LT(sinceSecond.elapsed(), PinPanel::kFlashMs);
 }
 
 TEST(PinnedImages, SaveWritesPngAndAlwaysHandsFocusBack)
@@ -224,7 +238,7 @@ TEST(PinnedImages, SaveWritesPngAndAlwaysHandsFocusBack)
 
     h.savePath = dir.filePath("pin.png");
     QTest::keyClick(pin, Qt::Key_S, Qt::ControlModifier);
-    QTRY_COMPARE(h.saveAsked, 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return h.saveAsked == 1; }, 10000));
     QImage saved(*h.savePath);
     EXPECT_EQ(saved.size(), QSize(64, 32));
     EXPECT_EQ(pin->message(), QString::fromUtf8("Salvo ✓"));
@@ -232,15 +246,75 @@ TEST(PinnedImages, SaveWritesPngAndAlwaysHandsFocusBack)
 
     h.savePath.reset(); // cancelled
     pin->saveImage();
-    QTRY_COMPARE(h.saveAsked, 2);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return h.saveAsked == 2; }, 10000));
     EXPECT_EQ(h.activated.size(), 2u);
 
     h.savePath = dir.filePath("missing-folder/pin.png");
     pin->saveImage();
-    QTRY_COMPARE(h.saveAsked, 3);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return h.saveAsked == 3; }, 10000));
     EXPECT_EQ(pin->message(), QString::fromUtf8("Não deu certo"));
     EXPECT_EQ(h.beeps, 1);
     EXPECT_EQ(h.activated.size(), 3u);
+}
+
+// Closing a pin while its PNG is still being made must not drop the save: the dialog still comes,
+// the file is written or the failure is told, and focus goes back either way.
+TEST(PinnedImages, APinClosedDuringItsSaveStillSavesOrSaysItDidNot)
+{
+    QTemporaryDir dir;
+    struct Case {
+        const char* name;
+        QString path;
+        bool written;
+    } cases[] = {
+        {"saved", dir.filePath("closed.png"), true},
+        {"write fails", dir.filePath("missing-folder/closed.png"), false},
+    };
+    for (const Case& c : cases) {
+        Harness h;
+        PinPanel* pin = h.pin(picture(640, 480));
+        h.savePath = c.path;
+        pin->saveImage();
+        pin->close(); // deletes the pin before its PNG is ready
+        ASSERT_TRUE(QTest::qWaitFor([&] { return h.saveAsked == 1; }, 10000));
+        EXPECT_TRUE(h.pins->panels().isEmpty()) << c.name;
+        EXPECT_EQ(QImage(c.path).size(), c.written ? QSize(640, 480) : QSize(0, 0)) << c.name;
+        EXPECT_EQ(h.saveFailures, c.written ? QStringList{} : QStringList{c.path}) << c.name;
+        EXPECT_EQ(h.activated, std::vector<std::uint32_t>{kTerminal}) << c.name;
+    }
+}
+
+// A drag in a frameless pin's edge or corner zone resizes it with the image's proportions; a drag
+// inside moves it.
+TEST(PinnedImages, EdgesAndCornersResizeKeepingTheProportions)
+{
+    Harness h;
+    PinPanel* pin = h.pin(picture(300, 200));
+    const QRect start = pin->geometry();
+    auto drag = [pin](QPoint from, QPoint by) {
+        QTest::mousePress(pin, Qt::LeftButton, Qt::NoModifier, from);
+        const QPointF to = QPointF(from + by);
+        QMouseEvent move(QEvent::MouseMove, to, pin->mapToGlobal(QPointF(from)) + QPointF(by), Qt::NoButton,
+                         Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(pin, &move);
+        QTest::mouseRelease(pin, Qt::LeftButton, Qt::NoModifier, (from + by));
+    };
+
+    // Bottom-right corner, pulled further right than down: width leads, the top-left stays.
+    drag(QPoint(start.width() - 2, start.height() - 2), QPoint(150, 30));
+    EXPECT_EQ(pin->geometry(), QRect(start.topLeft(), QSize(450, 300)));
+    EXPECT_NEAR(pin->frame().width() / pin->frame().height(), 1.5, 0.01);
+
+    // The top-left corner pulled in: the bottom-right stays, and the pin stops at its minimum.
+    const QRect big = pin->geometry();
+    drag(QPoint(1, 1), QPoint(1000, 1000));
+    EXPECT_EQ(pin->geometry().bottomRight(), big.bottomRight());
+    EXPECT_EQ(pin->geometry().size(), QSize(90, 60));
+
+    // Away from the edges a drag still moves.
+    const QRect small = pin->geometry();
+    drag(QPoint(45, 30), QPoint(20, 10));
+    EXPECT_EQ(pin->geometry(), small.translated(20, 10));
 }
 
 TEST(PinnedImages, EscapeClosesAndRemovesThePin)

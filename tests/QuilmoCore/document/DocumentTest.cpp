@@ -41,10 +41,12 @@ TEST(Document, NextCounterFollowsTheLargestNumber)
     Document doc(filled(50, 50));
     EXPECT_EQ(doc.nextCounter(), 1);
     for (const int n : {1, 2, 5})
-        doc.annotations.push_back(Mark::Counter{n, {10, 10}, Qt::red, 15});
-    doc.annotations.push_back(Mark::Line{{0, 0}, {5, 5}, Qt::red, 3});
+        doc.add(Mark::Counter{n, {10, 10}, Qt::red, 15});
+    doc.add(Mark::Line{{0, 0}, {5, 5}, Qt::red, 3});
     EXPECT_EQ(doc.nextCounter(), 6);
-    doc.annotations.erase(doc.annotations.begin() + 2); // undo counter 5
+    doc.removeLast(); // the line
+    EXPECT_EQ(doc.nextCounter(), 6);
+    doc.removeLast(); // counter 5
     EXPECT_EQ(doc.nextCounter(), 3);
 }
 
@@ -89,39 +91,50 @@ TEST(Document, WithoutAPixelatedCopyBlurShowsOpaqueGreyNotTheImage)
     EXPECT_EQ(doc.pixelated().pixelColor(63, 47).alpha(), 255);
     const Document wrongSize(secret, filled(10, 10));
     EXPECT_EQ(wrongSize.pixelated().pixelColor(5, 5), QColor(128, 128, 128));
+    // When even the stand-in cannot be made, no copy at all: never the clear image.
+    const Document noStandIn(secret, std::nullopt, [](QSize) { return QImage(); });
+    EXPECT_TRUE(noStandIn.pixelated().isNull());
 }
 
-TEST(UnsavedChanges, IdentifiersAreNeverReused)
+// The change record follows the marks, and only them: identifiers are never reused, so undoing
+// and drawing again never looks like the saved state by accident.
+TEST(UnsavedChanges, FollowTheMarksAndNeverReuseIdentifiers)
 {
-    UnsavedChanges c;
-    EXPECT_FALSE(c.hasUnsaved());
-    c.added();
-    EXPECT_TRUE(c.hasUnsaved());
-    c.markSaved();
-    EXPECT_FALSE(c.hasUnsaved());
-    c.removedLast();
-    EXPECT_TRUE(c.hasUnsaved());
-    c.added(); // same length as the saved state, different identity
-    EXPECT_TRUE(c.hasUnsaved());
-    c.removedLast();
-    c.removedLast();
-    c.removedLast(); // on an empty list: nothing
-    UnsavedChanges fresh;
-    EXPECT_FALSE(fresh == c);
+    Document doc(filled(50, 50));
+    const Mark::Line line{{0, 0}, {5, 5}, Qt::red, 3};
+    EXPECT_FALSE(doc.changes().hasUnsaved());
+    EXPECT_FALSE(doc.removeLast()); // nothing to undo: nothing changes
+    EXPECT_FALSE(doc.changes().hasUnsaved());
+    doc.add(line);
+    EXPECT_EQ(doc.annotations().size(), 1u);
+    EXPECT_TRUE(doc.changes().hasUnsaved());
+    doc.markSaved();
+    EXPECT_FALSE(doc.changes().hasUnsaved());
+    EXPECT_TRUE(doc.removeLast());
+    EXPECT_TRUE(doc.annotations().empty());
+    EXPECT_TRUE(doc.changes().hasUnsaved());
+    doc.add(line); // the same mark again, at the same place, is still a change
+    EXPECT_TRUE(doc.changes().hasUnsaved());
+    EXPECT_EQ(doc.changes().snapshot().size(), doc.annotations().size());
+    // A copy made for a worker carries both, and stays in step on its own.
+    Document copy = doc.withPicture(filled(50, 50, Qt::black), filled(50, 50));
+    EXPECT_EQ(copy.changes(), doc.changes());
+    EXPECT_EQ(copy.annotations().size(), 1u);
 }
 
 TEST(UnsavedChanges, SavingASnapshotMarksExactlyWhatWasWritten)
 {
-    UnsavedChanges c;
-    c.added();
-    const auto snapshot = c.snapshot();
-    c.added();
-    c.added();
-    c.markSaved(snapshot);
-    EXPECT_TRUE(c.hasUnsaved());
-    c.removedLast();
-    c.removedLast();
-    EXPECT_FALSE(c.hasUnsaved());
+    Document doc(filled(50, 50));
+    const Mark::Line line{{0, 0}, {5, 5}, Qt::red, 3};
+    doc.add(line);
+    const auto snapshot = doc.changes().snapshot();
+    doc.add(line);
+    doc.add(line);
+    doc.markSaved(snapshot); // the save that began with one mark ends after two more were drawn
+    EXPECT_TRUE(doc.changes().hasUnsaved());
+    doc.removeLast();
+    doc.removeLast();
+    EXPECT_FALSE(doc.changes().hasUnsaved());
 }
 
 TEST(Tool, RawValuesKeysAndLabels)

@@ -27,7 +27,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ChooseCase{"neitherLanguage", {"fr-FR"}, {}},
                       ChooseCase{"caseSensitive", {"PT-br", "en-us"}, {"en-us"}},
                       ChooseCase{"installedData", {"en-US", "pt-BR", "es-ES"}, {"pt-BR", "en-US"}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& tested) { return std::string(tested.param.name); });
 
 TEST(OCROptions, StandardChoosesLanguagesWithoutCorrection)
 {

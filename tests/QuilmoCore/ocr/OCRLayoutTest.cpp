@@ -68,6 +68,6 @@ INSTANTIATE_TEST_SUITE_P(
                    {block("Produto", 0.05, 0.80, 0.3, 0.1), block("Café", 0.05, 0.60, 0.3, 0.1),
                     block("Preço", 0.60, 0.80, 0.3, 0.1), block("R$ 12,50", 0.60, 0.61, 0.3, 0.1)},
                    "Produto Preço\nCafé R$ 12,50"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& tested) { return std::string(tested.param.name); });
 
 } // namespace

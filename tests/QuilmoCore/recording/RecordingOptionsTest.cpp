@@ -122,7 +122,7 @@ TEST_P(LoadRecordingOptions, LoadsWhatWasStoredOrTheDefaults)
 }
 
 INSTANTIATE_TEST_SUITE_P(Json, LoadRecordingOptions, ::testing::ValuesIn(recordingLoadCases),
-                         [](const auto& info) { return testName(info.param.name); });
+                         [](const auto& tested) { return testName(tested.param.name); });
 
 TEST(RecordingOptions, DefaultsAreMainDisplayWithSoundClicksAndCursorAndNoCountdown)
 {

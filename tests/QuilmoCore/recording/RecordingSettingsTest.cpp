@@ -129,9 +129,9 @@ TEST_P(MakeSettings, GivesExactRectanglesAndPixelSizes)
 }
 
 INSTANTIATE_TEST_SUITE_P(Geometry, MakeSettings, ::testing::ValuesIn(geometryCases),
-                         [](const ::testing::TestParamInfo<GeometryCase>& info) {
+                         [](const ::testing::TestParamInfo<GeometryCase>& tested) {
                              std::string name;
-                             for (const char* p = info.param.name; *p; ++p)
+                             for (const char* p = tested.param.name; *p; ++p)
                                  name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
                              return name;
                          });

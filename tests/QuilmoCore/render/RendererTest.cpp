@@ -77,7 +77,7 @@ TEST(RendererArrow, HeadAndShaftFollowTheLengthAndWidth)
 TEST(Renderer, ShortArrowDrawsNothing)
 {
     Document doc(filled(40, 40, Qt::white));
-    doc.annotations.push_back(Mark::Arrow{{20, 20}, {20.5, 20.5}, kRed, 3});
+    doc.add(Mark::Arrow{{20, 20}, {20.5, 20.5}, kRed, 3});
     const auto out = Renderer::render(doc);
     ASSERT_TRUE(out);
     EXPECT_EQ(*out, Renderer::render(Document(filled(40, 40, Qt::white)))->copy());
@@ -86,8 +86,8 @@ TEST(Renderer, ShortArrowDrawsNothing)
 TEST(Renderer, MarkAtTheBottomLeftLandsAtTheBottomLeftOfTheOutput)
 {
     Document doc(filled(60, 40, Qt::white));
-    doc.annotations.push_back(Mark::Pen{{{3, 3}}, kRed, 4});
-    doc.annotations.push_back(Mark::Rectangle{Rect(40, 30, 10, 5), Qt::blue, 1});
+    doc.add(Mark::Pen{{{3, 3}}, kRed, 4});
+    doc.add(Mark::Rectangle{Rect(40, 30, 10, 5), Qt::blue, 1});
     const auto out = Renderer::render(doc);
     ASSERT_TRUE(out);
     ASSERT_EQ(out->size(), QSize(60, 40));
@@ -104,7 +104,7 @@ TEST(Renderer, MarkAtTheBottomLeftLandsAtTheBottomLeftOfTheOutput)
 TEST(Renderer, TextIsUprightWithItsBoxOnTheGivenCorner)
 {
     Document doc(filled(120, 80, Qt::white));
-    doc.annotations.push_back(Mark::Text{QStringLiteral("T"), {10, 10}, Qt::black, 40});
+    doc.add(Mark::Text{QStringLiteral("T"), {10, 10}, Qt::black, 40});
     const auto out = Renderer::render(doc);
     ASSERT_TRUE(out);
     // Dark ink: its rows, in image space.
@@ -131,11 +131,11 @@ TEST(Renderer, NegativeRectangleEqualsItsNormalisedTwin)
     for (const bool ellipse : {false, true}) {
         Document negative(image), positive(image);
         if (ellipse) {
-            negative.annotations.push_back(Mark::Ellipse{Rect(60, 50, -40, -30), kRed, 3});
-            positive.annotations.push_back(Mark::Ellipse{Rect(20, 20, 40, 30), kRed, 3});
+            negative.add(Mark::Ellipse{Rect(60, 50, -40, -30), kRed, 3});
+            positive.add(Mark::Ellipse{Rect(20, 20, 40, 30), kRed, 3});
         } else {
-            negative.annotations.push_back(Mark::Rectangle{Rect(60, 50, -40, -30), kRed, 3});
-            positive.annotations.push_back(Mark::Rectangle{Rect(20, 20, 40, 30), kRed, 3});
+            negative.add(Mark::Rectangle{Rect(60, 50, -40, -30), kRed, 3});
+            positive.add(Mark::Rectangle{Rect(20, 20, 40, 30), kRed, 3});
         }
         const auto a = Renderer::render(negative);
         const auto b = Renderer::render(positive);
@@ -153,7 +153,7 @@ TEST(Renderer, HighlightMultipliesOverBlackAndWhite)
             image.setPixelColor(x, y, Qt::black);
     Document doc(image);
     const QColor yellow(250, 210, 40);
-    doc.annotations.push_back(Mark::Highlight{{{5, 20}, {75, 20}}, yellow, 15});
+    doc.add(Mark::Highlight{{{5, 20}, {75, 20}}, yellow, 15});
     const auto out = Renderer::render(doc);
     ASSERT_TRUE(out);
     EXPECT_TRUE(sameColor(at(*out, 20, 20), Qt::black));
@@ -167,7 +167,7 @@ TEST(Renderer, HighlightMultipliesOverBlackAndWhite)
 TEST(Renderer, StrokesCarryTheShadowAndPenDotsAreRound)
 {
     Document doc(filled(100, 100, Qt::white));
-    doc.annotations.push_back(Mark::Pen{{{50, 50}}, kRed, 20});
+    doc.add(Mark::Pen{{{50, 50}}, kRed, 20});
     const auto out = Renderer::render(doc);
     ASSERT_TRUE(out);
     EXPECT_TRUE(sameColor(at(*out, 50, 50), kRed, 3));
@@ -183,7 +183,7 @@ TEST(Renderer, CounterCentresItsNumberOnTheDisc)
 {
     Document doc(filled(100, 100, Qt::black));
     const QColor blue(20, 90, 230);
-    doc.annotations.push_back(Mark::Counter{12, {50, 40}, blue, 15});
+    doc.add(Mark::Counter{12, {50, 40}, blue, 15});
     const auto out = Renderer::render(doc);
     ASSERT_TRUE(out);
     // Diameter 30.
@@ -213,7 +213,7 @@ TEST(Renderer, BlurShowsThePixelatedCopyInsideItsRectangleOnly)
 {
     QImage pixelated = filled(50, 50, Qt::green);
     Document doc(filled(50, 50, Qt::white), pixelated);
-    doc.annotations.push_back(Mark::Blur{Rect(30, 30, -20, -10)}); // (10, 20) to (30, 30)
+    doc.add(Mark::Blur{Rect(30, 30, -20, -10)}); // (10, 20) to (30, 30)
     const auto out = Renderer::render(doc);
     ASSERT_TRUE(out);
     EXPECT_TRUE(sameColor(at(*out, 15, 25), Qt::green));
@@ -221,12 +221,59 @@ TEST(Renderer, BlurShowsThePixelatedCopyInsideItsRectangleOnly)
     EXPECT_TRUE(sameColor(at(*out, 5, 25), Qt::white));
 }
 
+// Without a pixelated copy and without its grey stand-in, the renderer fills the area itself.
+TEST(Renderer, BlurWithNoCopyAtAllIsFilledGrey)
+{
+    Document doc(filled(50, 50, Qt::red), std::nullopt, [](QSize) { return QImage(); });
+    ASSERT_TRUE(doc.pixelated().isNull());
+    doc.add(Mark::Blur{Rect(10, 20, 20, 10)});
+    const auto out = Renderer::render(doc);
+    ASSERT_TRUE(out);
+    for (int y = 20; y < 30; ++y)
+        for (int x = 10; x < 30; ++x)
+            ASSERT_TRUE(sameColor(at(*out, x, y), QColor(128, 128, 128), 1)) << x << "," << y;
+    EXPECT_TRUE(sameColor(at(*out, 5, 25), Qt::red));
+}
+
+// A text mark begun at the picture's edge is moved onto it, so it never lands out of sight.
+TEST(Renderer, TextKeptOnThePicture)
+{
+    const Size picture{400, 300};
+    const Mark::Text probe{QStringLiteral("Olhe aqui"), {0, 0}, Qt::black, 24};
+    const Rect box = Renderer::textBox(probe);
+    ASSERT_GT(box.width(), 60);
+    ASSERT_GT(box.height(), 20);
+    struct Case {
+        const char* name;
+        Point at;
+        Point expected;
+    } cases[] = {
+        {"inside stays", {100, 100}, {100, 100}},
+        {"at the right edge", {400, 100}, {400 - box.width(), 100}},
+        {"at the top edge", {100, 300}, {100, 300 - box.height()}},
+        {"top-right corner", {400, 300}, {400 - box.width(), 300 - box.height()}},
+        {"left of the picture", {-50, 10}, {0, 10}},
+    };
+    for (const Case& c : cases) {
+        Mark::Text text = probe;
+        text.at = c.at;
+        const Mark::Text kept = Renderer::keptOnPicture(text, picture);
+        EXPECT_NEAR(kept.at.x, c.expected.x, 1e-9) << c.name;
+        EXPECT_NEAR(kept.at.y, c.expected.y, 1e-9) << c.name;
+        EXPECT_EQ(kept.string, text.string);
+    }
+    // Wider than the picture: from its left edge.
+    Mark::Text wide = probe;
+    wide.at = {50, 10};
+    EXPECT_EQ(Renderer::keptOnPicture(wide, {40, 300}).at.x, 0);
+}
+
 TEST(Renderer, ReadingVariantAppliesOnlyBlurAsGrey)
 {
     const QImage image = filled(60, 60, Qt::white);
     Document doc(image, filled(60, 60, Qt::green));
-    doc.annotations.push_back(Mark::Arrow{{5, 5}, {55, 55}, kRed, 3});
-    doc.annotations.push_back(Mark::Blur{Rect(40, 0, 20, 20)});
+    doc.add(Mark::Arrow{{5, 5}, {55, 55}, kRed, 3});
+    doc.add(Mark::Blur{Rect(40, 0, 20, 20)});
     const auto out = Renderer::renderForReading(doc);
     ASSERT_TRUE(out);
     ASSERT_EQ(out->size(), image.size());
@@ -261,7 +308,7 @@ TEST(Renderer, PlainDocumentRendersToItsImageInSRgb)
 TEST(Renderer, PngHasThePictureExactlyAndEmptyImagesGiveNothing)
 {
     Document doc(filled(64, 48, Qt::white));
-    doc.annotations.push_back(Mark::Pen{{{2, 2}}, kRed, 4});
+    doc.add(Mark::Pen{{{2, 2}}, kRed, 4});
     const auto png = Renderer::pngData(doc);
     ASSERT_TRUE(png);
     QImage decoded = QImage::fromData(*png, "png");
@@ -279,7 +326,7 @@ TEST(Renderer, MarksDrawnThroughAScaledPainterMatchTheFlattenedPicture)
 {
     // What the canvas does: the same drawing at half size stays where the full-size one is.
     Document doc(filled(200, 100, Qt::white));
-    doc.annotations.push_back(Mark::Rectangle{Rect(20, 10, 60, 40), kRed, 6});
+    doc.add(Mark::Rectangle{Rect(20, 10, 60, 40), kRed, 6});
     QImage half(100, 50, QImage::Format_ARGB32_Premultiplied);
     half.fill(Qt::transparent);
     QPainter p(&half);

@@ -51,7 +51,7 @@ INSTANTIATE_TEST_SUITE_P(
         HitCase{"dock in front passed over", {window(9, kBig, 20), window(6, kBig)}, {10, 10}, 6u},
         HitCase{"negative-size frame is standardised", {window(3, Rect(200, 200, -100, -100))}, {150, 150}, 3u},
         HitCase{"window on a screen left of the primary", {window(4, Rect(-1280, -200, 1280, 1024))}, {-1, -200}, 4u}),
-    [](const ::testing::TestParamInfo<HitCase>& info) { return "case" + std::to_string(info.index); });
+    [](const ::testing::TestParamInfo<HitCase>& tested) { return "case" + std::to_string(tested.index); });
 
 TEST(WindowHitConversion, FlipsBetweenTheTwoGlobalSpaces)
 {

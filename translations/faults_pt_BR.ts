@@ -1,0 +1,8 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="pt_BR">
+<context>
+    <name>Lumzo</name>
+    <!-- No text of these mends names another desktop's things. -->
+</context>
+</TS>
