@@ -263,8 +263,8 @@ public:
 } // namespace
 
 struct DesktopRecording::Parts {
-    Parts(QSystemTrayIcon* tray, AreaSelector& selector, QObject* context)
-        : engine(RecordingEngine::make()), tray(tray), microphone(context), areas(selector),
+    Parts(QSystemTrayIcon* statusItem, AreaSelector& selector, QObject* context)
+        : engine(RecordingEngine::make()), tray(statusItem), microphone(context), areas(selector),
           panels(engine ? engine->sources() : nullptr)
     {}
     std::unique_ptr<RecordingEngine> engine;
