@@ -21,8 +21,12 @@
 #include "screens/Screens.h"
 #include "settings/Preferences.h"
 #include "support/Suporte.h"
+#include "crash/CrashHandler.h"
+#include "bundle/Bundle.h"
+#include "AppIdentity.h"
+#include <QDateTime>
 #include "updates/Atualizacoes.h"
-#include "welcome/BoasVindas.h"
+#include "welcome/BoasVindasDoApp.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -57,7 +61,7 @@ protected:
 
 AppDelegate::AppDelegate(Services services, QObject* parent)
     : QObject(parent), services_(std::move(services)), ocr_(new OCRController(this)), qr_(new QRCodeReader(this)),
-      pins_(new PinnedImages(this))
+      pins_(new PinnedImages(this)), boasVindas_(std::make_unique<TarvenaKit::BoasVindas>())
 {
     if (!services_.alerts) {
         defaultAlerts_ = std::make_unique<Platform::MessageBoxAlerts>();
@@ -78,10 +82,29 @@ AppDelegate::~AppDelegate()
 void AppDelegate::finishLaunching(const QStringList& arguments)
 {
     // 1–4: the kit's start-up checks.
-    Atualizacoes::ligar();
+    QPointer<AppDelegate> front(this);
+    const auto bringToFront = [front] {
+        if (front)
+            front->activateApplication();
+    };
+    updates_ = new Atualizacoes(QCoreApplication::applicationVersion(), Atualizacoes::configuredFeed(),
+                                {services_.alerts, {}, bringToFront}, this);
+    updates_->ligar();
     TarvenaKit::UmSoAberto::fecharCopiasAntigas();
-    TarvenaKit::MoverParaAplicativos::oferecerSePreciso();
-    TarvenaKit::Suporte::verificarQuedaAnterior(Platform::Preferences::standard());
+    TarvenaKit::MoverParaAplicativos mover(TarvenaKit::MoverParaAplicativos::lugaresDoUsuario(),
+                                           {services_.alerts, bringToFront, {}, {}, {}});
+    if (mover.oferecerSePreciso(Platform::Bundle::currentEnvironment())) {
+        // The installed copy starts once this one has ended.
+        QTimer::singleShot(0, this, [front] {
+            if (front)
+                front->requestQuit();
+        });
+        return;
+    }
+    suporte_ = new TarvenaKit::Suporte(Platform::Preferences::standard(), {services_.alerts, nullptr, bringToFront, {}},
+                                       this);
+    suporte_->verificarQuedaAnterior(Platform::CrashHandler::reportsFolder(),
+                                     QString::fromLatin1(Platform::kExecutableName), QDateTime::currentDateTime());
 
     // 5–6: the status item and its menu.
     statusItem_ = new QSystemTrayIcon(this);
@@ -127,7 +150,7 @@ void AppDelegate::finishLaunching(const QStringList& arguments)
     Platform::Preferences& defaults = Platform::Preferences::standard();
     if (!defaults.value(QString::fromLatin1(kWelcomeSeenKey)).toBool()) {
         defaults.setValue(QString::fromLatin1(kWelcomeSeenKey), true);
-        TarvenaKit::BoasVindasDoApp::mostrar();
+        BoasVindasDoApp::mostrar(*boasVindas_);
     }
 
     // 11: the six hotkeys.
@@ -145,7 +168,7 @@ void AppDelegate::finishLaunching(const QStringList& arguments)
 void AppDelegate::handleReopen()
 {
     if (editors_.empty())
-        TarvenaKit::BoasVindasDoApp::mostrar();
+        BoasVindasDoApp::mostrar(*boasVindas_);
 }
 
 void AppDelegate::observeWindowClosing()

@@ -17,10 +17,13 @@
 
 namespace TarvenaKit {
 class AtalhoGlobal;
-}
+class Suporte;
+class BoasVindas;
+} // namespace TarvenaKit
 
 namespace Quilmo {
 
+class Atualizacoes;
 class EditorWindowController;
 class OCRController;
 class PinnedImages;
@@ -79,6 +82,9 @@ public:
     const std::vector<std::unique_ptr<EditorWindowController>>& editors() const { return editors_; }
     RecordingController* recording() const { return recording_; }
     PinnedImages* pins() const { return pins_; }
+    Atualizacoes* updates() const { return updates_; }
+    TarvenaKit::Suporte* suporte() const { return suporte_; }
+    TarvenaKit::BoasVindas& boasVindas() { return *boasVindas_; }
     QMenu* menu() const { return menu_.get(); }
     QSystemTrayIcon* statusItem() const { return statusItem_; }
     bool exitConfirmed() const { return exitConfirmed_; }
@@ -108,6 +114,9 @@ private:
     OCRController* ocr_ = nullptr;
     QRCodeReader* qr_ = nullptr;
     PinnedImages* pins_ = nullptr;
+    Atualizacoes* updates_ = nullptr;
+    TarvenaKit::Suporte* suporte_ = nullptr;
+    std::unique_ptr<TarvenaKit::BoasVindas> boasVindas_;
     bool exitConfirmed_ = false;
     bool deciding_ = false; // a quit decision is on screen; a second request waits for it
     std::vector<std::unique_ptr<TarvenaKit::AtalhoGlobal>> atalhos_;
