@@ -3,6 +3,9 @@
 #include "app/CommandLine.h"
 #include "app/Translations.h"
 #include "bus/CommandBus.h"
+#include "crash/CrashHandler.h"
+#include "language/Idioma.h"
+#include "settings/Preferences.h"
 #include "cli/ReadCodeCommand.h"
 #include "ocr/ReadTextCommand.h"
 #include "process/QuitSignals.h"
@@ -10,6 +13,7 @@
 
 #include <QApplication>
 #include <QSessionManager>
+#include <QSysInfo>
 #include <cstdio>
 #include <cstdlib>
 #include <unistd.h>
@@ -80,7 +84,17 @@ int main(int argc, char** argv)
     QApplication::setApplicationName(QString::fromLatin1(Platform::kExecutableName));
     QApplication::setDesktopFileName(QString::fromLatin1(Platform::kAppId));
     QApplication::setQuitOnLastWindowClosed(false);
-    Quilmo::Translations::install(app, Quilmo::Translations::languageFor(QLocale::system()));
+    // The language in force: the user's pinned choice, else the desktop's. The kit's own texts
+    // follow the default locale.
+    const QString language = TarvenaKit::IdiomaDe::linguaEmVigor(
+        Platform::Preferences::standard(), Quilmo::Translations::languageFor(QLocale::system()));
+    QLocale::setDefault(QLocale(language));
+    Quilmo::Translations::install(app, language);
+    Platform::CrashHandler::install(
+        Platform::CrashHandler::reportsFolder(),
+        Platform::CrashHandler::headerLine(QString::fromLatin1(Platform::kAppName), QCoreApplication::applicationVersion(),
+                                           QSysInfo::prettyProductName() + QLatin1String(" / ") + QSysInfo::kernelVersion()),
+        Platform::kExecutableName);
 
     Quilmo::AppDelegate delegate;
     Platform::QuitSignals quitSignals;

@@ -26,9 +26,10 @@ void queryDefault(QObject* context, const QString& type, std::function<void(QStr
     }
     auto* process = new QProcess(context);
     QObject::connect(process, &QProcess::finished, context, [process, done](int code, QProcess::ExitStatus status) {
-        const QString answer = code == 0 && status == QProcess::NormalExit
-                                   ? QString::fromUtf8(process->readAllStandardOutput()).section(QLatin1Char('\n'), 0, 0).trimmed()
-                                   : QString();
+        const QString answer =
+            code == 0 && status == QProcess::NormalExit
+                ? QString::fromUtf8(process->readAllStandardOutput()).section(QLatin1Char('\n'), 0, 0).trimmed()
+                : QString();
         process->deleteLater();
         done(answer);
     });
@@ -49,7 +50,8 @@ bool DesktopMailServices::compose(const QString& address, const QString& subject
     const QString program = QStandardPaths::findExecutable(QStringLiteral("xdg-email"));
     if (program.isEmpty())
         return false;
-    QStringList arguments{QStringLiteral("--utf8"), QStringLiteral("--subject"), subject, QStringLiteral("--body"), body};
+    QStringList arguments{QStringLiteral("--utf8"), QStringLiteral("--subject"), subject, QStringLiteral("--body"),
+                          body};
     if (!attachment.isEmpty())
         arguments << QStringLiteral("--attach") << attachment;
     // The address last, after "--"-free options: xdg-email takes it as a plain argument.
@@ -73,10 +75,9 @@ bool DesktopMailServices::openUrl(const QUrl& url)
 void DesktopMailServices::reveal(const QString& path)
 {
     const QString folder = QFileInfo(path).absolutePath();
-    QDBusMessage call = QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.FileManager1"),
-                                                       QStringLiteral("/org/freedesktop/FileManager1"),
-                                                       QStringLiteral("org.freedesktop.FileManager1"),
-                                                       QStringLiteral("ShowItems"));
+    QDBusMessage call = QDBusMessage::createMethodCall(
+        QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("/org/freedesktop/FileManager1"),
+        QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("ShowItems"));
     call << QStringList{QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded)} << QString();
     auto* watcher = new QDBusPendingCallWatcher(QDBusConnection::sessionBus().asyncCall(call, 5000));
     QObject::connect(watcher, &QDBusPendingCallWatcher::finished, [watcher, folder] {

@@ -20,8 +20,7 @@ using QuilmoCore::txStr;
 Atualizacoes::Atualizacoes(QString runningVersion, QUrl feed, Services services, QObject* parent)
     : QObject(parent), runningVersion_(std::move(runningVersion)), feed_(std::move(feed)),
       services_(std::move(services))
-{
-}
+{}
 
 Atualizacoes::~Atualizacoes()
 {
@@ -99,8 +98,8 @@ void Atualizacoes::finish(QNetworkReply* reply)
     reply->deleteLater();
     reply_ = nullptr;
     updateItem();
-    const bool tooLarge = reply->bytesAvailable() > ReleaseFeed::kMaxBytes ||
-                          (reply->error() == QNetworkReply::OperationCanceledError);
+    const bool tooLarge =
+        reply->bytesAvailable() > ReleaseFeed::kMaxBytes || (reply->error() == QNetworkReply::OperationCanceledError);
     if (tooLarge) {
         showError(tx("a resposta do servidor é grande demais"));
     } else if (reply->error() != QNetworkReply::NoError) {
@@ -136,8 +135,7 @@ void Atualizacoes::showOffer(const ReleaseFeed::Release& release)
     alert.style = Platform::AlertRequest::Style::informational;
     if (alerts.run(alert) != Platform::kFirstButton)
         return;
-    const bool opened =
-        services_.openPage ? services_.openPage(release.page) : Platform::UrlOpener::open(release.page);
+    const bool opened = services_.openPage ? services_.openPage(release.page) : Platform::UrlOpener::open(release.page);
     if (!opened)
         qCWarning(Platform::Log::app, "updates: could not open the release page");
 }
@@ -148,8 +146,11 @@ void Atualizacoes::showUpToDate()
         services_.bringToFront();
     Platform::MessageBoxAlerts fallback;
     Platform::AlertPresenter& alerts = services_.alerts ? *services_.alerts : fallback;
-    alerts.run({tx("O Lumzo está atualizado"), txStr("Você está com a versão mais nova (%@).", runningVersion_),
-                {tx("OK")}, -1, Platform::AlertRequest::Style::informational});
+    alerts.run({tx("O Lumzo está atualizado"),
+                txStr("Você está com a versão mais nova (%@).", runningVersion_),
+                {tx("OK")},
+                -1,
+                Platform::AlertRequest::Style::informational});
 }
 
 void Atualizacoes::showError(const QString& reason)
@@ -161,8 +162,8 @@ void Atualizacoes::showError(const QString& reason)
         services_.bringToFront();
     Platform::MessageBoxAlerts fallback;
     Platform::AlertPresenter& alerts = services_.alerts ? *services_.alerts : fallback;
-    alerts.run({tx("Não deu para procurar atualizações"), reason, {tx("OK")}, -1,
-                Platform::AlertRequest::Style::warning});
+    alerts.run(
+        {tx("Não deu para procurar atualizações"), reason, {tx("OK")}, -1, Platform::AlertRequest::Style::warning});
 }
 
 } // namespace Quilmo

@@ -2,8 +2,8 @@
 
 #include "updates/ReleaseFeed.h"
 
-#include <QObject>
 #include <QNetworkReply>
+#include <QObject>
 #include <QPointer>
 #include <QUrl>
 #include <functional>

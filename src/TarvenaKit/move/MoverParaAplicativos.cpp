@@ -31,12 +31,13 @@ QString TextosDoMover::titulo(const QString& app) const
 
 QString TextosDoMover::explicacao(const QString& app) const
 {
-    return portugues ? QStringLiteral("O ") + app +
-                           QStringLiteral(" está abrindo de onde foi baixado. Na pasta Aplicativos ele fica instalado de "
-                                          "vez, aparece no menu de aplicativos e o comando lumzo funciona no terminal.")
-                     : app + QStringLiteral(" is running from where it was downloaded. In the Applications folder it "
-                                            "stays installed, shows in the applications menu, and the lumzo command "
-                                            "works in a terminal.");
+    return portugues
+               ? QStringLiteral("O ") + app +
+                     QStringLiteral(" está abrindo de onde foi baixado. Na pasta Aplicativos ele fica instalado de "
+                                    "vez, aparece no menu de aplicativos e o comando lumzo funciona no terminal.")
+               : app + QStringLiteral(" is running from where it was downloaded. In the Applications folder it "
+                                      "stays installed, shows in the applications menu, and the lumzo command "
+                                      "works in a terminal.");
 }
 
 QString TextosDoMover::mover() const
@@ -64,8 +65,7 @@ QString TextosDoMover::explicacaoDaFalha(const QString& app) const
 
 MoverParaAplicativos::MoverParaAplicativos(Lugares lugares, Servicos servicos)
     : lugares_(std::move(lugares)), servicos_(std::move(servicos))
-{
-}
+{}
 
 MoverParaAplicativos::Lugares MoverParaAplicativos::lugaresDoUsuario()
 {
@@ -155,8 +155,8 @@ bool MoverParaAplicativos::oferecerSePreciso(const Platform::Bundle::Environment
     const QString appImage = QFileInfo(environment.appImage).absoluteFilePath();
     if (!precisa(appImage))
         return false;
-    const QStringList nomes = servicos_.environmentNames ? servicos_.environmentNames()
-                                                         : QProcessEnvironment::systemEnvironment().keys();
+    const QStringList nomes =
+        servicos_.environmentNames ? servicos_.environmentNames() : QProcessEnvironment::systemEnvironment().keys();
     if (std::any_of(nomes.begin(), nomes.end(), [](const QString& n) {
             return n.contains(QLatin1String("AUTOTESTE")) || n == QLatin1String("TRVN_PROVA");
         }))
@@ -168,21 +168,26 @@ bool MoverParaAplicativos::oferecerSePreciso(const Platform::Bundle::Environment
         servicos_.activate();
     Platform::MessageBoxAlerts padrao;
     Platform::AlertPresenter& alerts = servicos_.alerts ? *servicos_.alerts : padrao;
-    if (alerts.run({textos.titulo(app), textos.explicacao(app), {textos.mover(), textos.agoraNao()}, -1,
+    if (alerts.run({textos.titulo(app),
+                    textos.explicacao(app),
+                    {textos.mover(), textos.agoraNao()},
+                    -1,
                     Platform::AlertRequest::Style::informational}) != Platform::kFirstButton)
         return false;
 
     QString problema = instalar(appImage);
     if (problema.isEmpty()) {
-        const auto iniciar = servicos_.startAfterExit ? servicos_.startAfterExit
-                                                      : [](const QString& p) {
-                                                            return Platform::Bundle::startAfterThisProcessEnds(p);
-                                                        };
+        const auto iniciar = servicos_.startAfterExit ? servicos_.startAfterExit : [](const QString& p) {
+            return Platform::Bundle::startAfterThisProcessEnds(p);
+        };
         problema = iniciar(destino(appImage));
     }
     if (!problema.isEmpty()) {
         qCWarning(Platform::Log::tarvenakit, "mover para Aplicativos: %s", qUtf8Printable(problema));
-        alerts.run({textos.tituloDaFalha(), textos.explicacaoDaFalha(app), {QStringLiteral("OK")}, -1,
+        alerts.run({textos.tituloDaFalha(),
+                    textos.explicacaoDaFalha(app),
+                    {QStringLiteral("OK")},
+                    -1,
                     Platform::AlertRequest::Style::warning});
         return false;
     }

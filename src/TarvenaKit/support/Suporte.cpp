@@ -32,12 +32,19 @@ QString encodedQuery(const QList<std::pair<QString, QString>>& items)
 // Browsers' desktop entries, by the names Debian and the upstream projects give them.
 bool eNavegador(const QString& entrada)
 {
-    static const QStringList navegadores = {
-        QStringLiteral("firefox"),  QStringLiteral("firefox-esr"), QStringLiteral("chromium"),
-        QStringLiteral("google-chrome"), QStringLiteral("microsoft-edge"), QStringLiteral("brave-browser"),
-        QStringLiteral("org.mozilla.firefox"), QStringLiteral("opera"), QStringLiteral("vivaldi-stable"),
-        QStringLiteral("epiphany"), QStringLiteral("org.gnome.Epiphany"), QStringLiteral("falkon"),
-        QStringLiteral("org.kde.falkon")};
+    static const QStringList navegadores = {QStringLiteral("firefox"),
+                                            QStringLiteral("firefox-esr"),
+                                            QStringLiteral("chromium"),
+                                            QStringLiteral("google-chrome"),
+                                            QStringLiteral("microsoft-edge"),
+                                            QStringLiteral("brave-browser"),
+                                            QStringLiteral("org.mozilla.firefox"),
+                                            QStringLiteral("opera"),
+                                            QStringLiteral("vivaldi-stable"),
+                                            QStringLiteral("epiphany"),
+                                            QStringLiteral("org.gnome.Epiphany"),
+                                            QStringLiteral("falkon"),
+                                            QStringLiteral("org.kde.falkon")};
     QString nome = entrada;
     if (nome.endsWith(QLatin1String(".desktop")))
         nome.chop(8);
@@ -48,8 +55,7 @@ bool eNavegador(const QString& entrada)
 
 Suporte::Suporte(Platform::Preferences& defaults, Servicos servicos, QObject* parent)
     : QObject(parent), defaults_(defaults), servicos_(std::move(servicos))
-{
-}
+{}
 
 QString Suporte::endereco() const
 {
@@ -103,9 +109,10 @@ QStringList Suporte::relatoriosDeErro(const QString& pasta, const QString& execu
 
 void Suporte::verificarQuedaAnterior(const QString& pasta, const QString& executavel, const QDateTime& agora)
 {
-    const QStringList nomes = servicos_.environmentNames ? servicos_.environmentNames()
-                                                         : QProcessEnvironment::systemEnvironment().keys();
-    if (std::any_of(nomes.begin(), nomes.end(), [](const QString& n) { return n.contains(QLatin1String("AUTOTESTE")); }))
+    const QStringList nomes =
+        servicos_.environmentNames ? servicos_.environmentNames() : QProcessEnvironment::systemEnvironment().keys();
+    if (std::any_of(nomes.begin(), nomes.end(),
+                    [](const QString& n) { return n.contains(QLatin1String("AUTOTESTE")); }))
         return;
     const QString chave = QString::fromLatin1(kChaveVistoAte);
     const QVariant visto = defaults_.value(chave);
@@ -201,20 +208,20 @@ void Suporte::relatar(const std::optional<QString>& anexo)
     if (anexo)
         corpo += QStringLiteral("\n\n") + textos.notaDoAnexo();
     QPointer<Suporte> self(this);
-    mail.defaultHandlers(this, [self, para, assunto, corpo, anexo, textos, &mail = servicos_.mail](QString email,
-                                                                                                  QString navegador) {
-        if (!self)
-            return;
-        Platform::DesktopMailServices fallback;
-        Platform::MailServices& m = mail ? *mail : fallback;
-        if (leitor(email, navegador) == Leitor::navegador) {
-            self->escolherNoNavegador(assunto, corpo, anexo, textos);
-            return;
-        }
-        m.openUrl(linkDeEmail(para, assunto, corpo));
-        if (anexo)
-            m.reveal(*anexo);
-    });
+    mail.defaultHandlers(
+        this, [self, para, assunto, corpo, anexo, textos, &mail = servicos_.mail](QString email, QString navegador) {
+            if (!self)
+                return;
+            Platform::DesktopMailServices fallback;
+            Platform::MailServices& m = mail ? *mail : fallback;
+            if (leitor(email, navegador) == Leitor::navegador) {
+                self->escolherNoNavegador(assunto, corpo, anexo, textos);
+                return;
+            }
+            m.openUrl(linkDeEmail(para, assunto, corpo));
+            if (anexo)
+                m.reveal(*anexo);
+        });
 }
 
 void Suporte::escolherNoNavegador(const QString& assunto, const QString& corpo, const std::optional<QString>& anexo,

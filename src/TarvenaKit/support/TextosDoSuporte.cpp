@@ -30,8 +30,8 @@ QString TextosDoSuporte::corpo(const Informacoes& info, bool erro) const
                           : QStringLiteral("If you remember, tell us what you were doing when the app quit:"))
              : (portugues ? QStringLiteral("Conte o que aconteceu (e, se puder, como repetir):")
                           : QStringLiteral("Tell us what happened (and, if you can, how to make it happen again):"));
-    const QString cabecalho =
-        portugues ? QStringLiteral("Informações do app e do computador:") : QStringLiteral("App and computer information:");
+    const QString cabecalho = portugues ? QStringLiteral("Informações do app e do computador:")
+                                        : QStringLiteral("App and computer information:");
     return pedido + QStringLiteral("\n\n\n\n—\n") + cabecalho + QLatin1Char('\n') + info.nome + QLatin1Char(' ') +
            info.versao + QStringLiteral(" (") + info.compilacao + QStringLiteral(")\n") + info.sistema +
            QStringLiteral(" · ") + info.modelo + QStringLiteral(" · ") + info.processador + QLatin1Char('\n') +
@@ -82,9 +82,10 @@ QString TextosDoSuporte::notaDoAnexo() const
 
 QString TextosDoSuporte::explicacaoDoWebmail() const
 {
-    return portugues ? QStringLiteral("O e-mail já está pronto. Abra no Gmail ou copie o texto para colar no seu e-mail.")
-                     : QStringLiteral("The email is ready. Open it in Gmail, or copy the text and paste it into your "
-                                      "email.");
+    return portugues
+               ? QStringLiteral("O e-mail já está pronto. Abra no Gmail ou copie o texto para colar no seu e-mail.")
+               : QStringLiteral("The email is ready. Open it in Gmail, or copy the text and paste it into your "
+                                "email.");
 }
 
 QString TextosDoSuporte::anexoDoWebmail() const

@@ -220,7 +220,7 @@ QWidget* BoasVindas::mostrar(const Conteudo& conteudo)
     QWidget* raiz = construirConteudo(conteudo, janela);
     janela->setFixedSize(raiz->size());
     if (const QScreen* tela = QGuiApplication::screenAt(QCursor::pos()) ? QGuiApplication::screenAt(QCursor::pos())
-                                                                          : QGuiApplication::primaryScreen()) {
+                                                                        : QGuiApplication::primaryScreen()) {
         const QRect area = tela->availableGeometry();
         janela->move(area.center() - QPoint(kLargura / 2, kAltura / 2));
     }

@@ -1,5 +1,5 @@
-#include "support/FakeAlerts.h"
 #include "updates/Atualizacoes.h"
+#include "support/FakeAlerts.h"
 
 #include <QAction>
 #include <QSignalSpy>
@@ -46,8 +46,7 @@ struct Check {
                                                                             return true;
                                                                         },
                                                                         {}}))
-    {
-    }
+    {}
     bool run(bool told)
     {
         QSignalSpy done(updates.get(), &Atualizacoes::checkFinished);
@@ -88,9 +87,9 @@ TEST(Atualizacoes, TheSameVersionIsUpToDateWhenAskedAndSilentAtLaunch)
 
 TEST(Atualizacoes, AMalformedFeedGivesAClearErrorAndNothingElse)
 {
-    const QByteArray bodies[] = {"not json", R"({"page":"https://e.org"})", R"({"version":"1.x","page":"https://e.org"})",
-                                 R"x({"version":"9.0","page":"javascript:alert(1)"})x",
-                                 QByteArray(200 * 1024, '{')};
+    const QByteArray bodies[] = {"not json", R"({"page":"https://e.org"})",
+                                 R"({"version":"1.x","page":"https://e.org"})",
+                                 R"x({"version":"9.0","page":"javascript:alert(1)"})x", QByteArray(200 * 1024, '{')};
     for (const QByteArray& body : bodies) {
         FeedServer feed;
         feed.body = body;

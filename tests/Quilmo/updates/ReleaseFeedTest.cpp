@@ -28,11 +28,11 @@ TEST(ReleaseFeed, OnlyAWellFormedFeedWithAnHttpsPageIsARelease)
     EXPECT_EQ(std::get<RF::Release>(ok).version, "1.4.0");
     EXPECT_EQ(std::get<RF::Release>(ok).page, QUrl("https://example.org/r/1.4"));
     for (const QByteArray& bad : {QByteArray("not json"), QByteArray(R"({"page":"https://e.org"})"),
-                                 QByteArray(R"({"version":"1.x","page":"https://e.org"})"),
-                                 QByteArray(R"x({"version":"2.0","page":"javascript:alert(1)"})x"),
-                                 QByteArray(R"({"version":"2.0","page":"file:///etc/passwd"})"),
-                                 QByteArray(R"({"version":"2.0","page":"http://e.org"})"), QByteArray("[1,2]"),
-                                 QByteArray(RF::kMaxBytes + 1, ' ')})
+                                  QByteArray(R"({"version":"1.x","page":"https://e.org"})"),
+                                  QByteArray(R"x({"version":"2.0","page":"javascript:alert(1)"})x"),
+                                  QByteArray(R"({"version":"2.0","page":"file:///etc/passwd"})"),
+                                  QByteArray(R"({"version":"2.0","page":"http://e.org"})"), QByteArray("[1,2]"),
+                                  QByteArray(RF::kMaxBytes + 1, ' ')})
         EXPECT_TRUE(std::holds_alternative<RF::Error>(RF::parse(bad))) << bad.left(60).toStdString();
 }
 

@@ -28,12 +28,9 @@ TEST(Idioma, ReadsTheStoredListByItsFirstEntry)
         QVariant stored;
         Idioma expected;
     } cases[] = {
-        {QVariant(), Idioma::automatico},
-        {QStringList{"pt-PT", "en"}, Idioma::portugues},
-        {QStringList{"en-GB"}, Idioma::ingles},
-        {QStringList{"fr", "en"}, Idioma::automatico},
-        {QStringList{}, Idioma::automatico},
-        {QVariant(42), Idioma::automatico},
+        {QVariant(), Idioma::automatico},       {QStringList{"pt-PT", "en"}, Idioma::portugues},
+        {QStringList{"en-GB"}, Idioma::ingles}, {QStringList{"fr", "en"}, Idioma::automatico},
+        {QStringList{}, Idioma::automatico},    {QVariant(42), Idioma::automatico},
     };
     for (const auto& c : cases) {
         Store s;
@@ -72,8 +69,8 @@ TEST(Idioma, TheMenuChecksTheCurrentChoiceAndOnlyCallsBack)
     Store s;
     IdiomaDe::gravar(Idioma::ingles, *s.prefs);
     std::vector<Idioma> chosen;
-    std::unique_ptr<QMenu> menu(IdiomaDe::itemDeMenu("Idioma", "Automático", *s.prefs,
-                                                     [&](Idioma i) { chosen.push_back(i); }, nullptr));
+    std::unique_ptr<QMenu> menu(IdiomaDe::itemDeMenu(
+        "Idioma", "Automático", *s.prefs, [&](Idioma i) { chosen.push_back(i); }, nullptr));
     ASSERT_EQ(menu->actions().size(), 3);
     EXPECT_EQ(menu->title(), "Idioma");
     EXPECT_EQ(menu->actions()[0]->text(), "Automático");

@@ -17,12 +17,9 @@ TEST(EntradaDeDesktop, QuotesAndEscapesByTheRulesAndReadsBack)
         const char* path;
         const char* exec;
     } cases[] = {
-        {"/usr/bin/lumzo", "/usr/bin/lumzo"},
-        {"/home/a b/Lumzo.AppImage", "\"/home/a b/Lumzo.AppImage\""},
-        {"/home/a/$HOME/x", "\"/home/a/\\\\$HOME/x\""},
-        {"/home/a/\"q\"/x", "\"/home/a/\\\\\"q\\\\\"/x\""},
-        {"/home/a/100%/x", "/home/a/100%%/x"},
-        {"/home/a/back\\slash", "\"/home/a/back\\\\\\\\slash\""},
+        {"/usr/bin/lumzo", "/usr/bin/lumzo"},           {"/home/a b/Lumzo.AppImage", "\"/home/a b/Lumzo.AppImage\""},
+        {"/home/a/$HOME/x", "\"/home/a/\\\\$HOME/x\""}, {"/home/a/\"q\"/x", "\"/home/a/\\\\\"q\\\\\"/x\""},
+        {"/home/a/100%/x", "/home/a/100%%/x"},          {"/home/a/back\\slash", "\"/home/a/back\\\\\\\\slash\""},
         {"/home/a/`cmd`", "\"/home/a/\\\\`cmd\\\\`\""},
     };
     for (const auto& c : cases) {

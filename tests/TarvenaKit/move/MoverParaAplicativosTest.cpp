@@ -32,13 +32,15 @@ struct Install : ::testing::Test {
 
     MoverParaAplicativos mover(QStringList env = {"PATH"})
     {
-        return MoverParaAplicativos({home, home + "/Downloads", root.filePath("tmp")},
-                                    {&alerts, {}, [env] { return env; },
-                                     [this](const QString& p) {
-                                         started << p;
-                                         return startProblem;
-                                     },
-                                     [this] { ++quits; }, ":/icons/lumzo.svg"});
+        return MoverParaAplicativos({home, home + "/Downloads", root.filePath("tmp")}, {&alerts,
+                                                                                        {},
+                                                                                        [env] { return env; },
+                                                                                        [this](const QString& p) {
+                                                                                            started << p;
+                                                                                            return startProblem;
+                                                                                        },
+                                                                                        [this] { ++quits; },
+                                                                                        ":/icons/lumzo.svg"});
     }
     QString appImage(const QString& dir, const QByteArray& content = "#!/bin/sh\necho new\n")
     {

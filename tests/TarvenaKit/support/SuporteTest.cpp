@@ -1,8 +1,8 @@
+#include "support/Suporte.h"
 #include "mail/MailServices.h"
 #include "settings/Preferences.h"
-#include "support/Suporte.h"
-#include "support/TextosDoSuporte.h"
 #include "support/FakeAlerts.h"
+#include "support/TextosDoSuporte.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -44,13 +44,13 @@ TEST_F(Reports, OnlyNewCrashReportsOfThisProgramAreListedOldestFirst)
 {
     const QString second = write("lumzo-2026-12-30-101500.ips", kCrash, 20);
     const QString first = write("lumzo-2026-12-30-101000.ips", "\n\n" + kCrash, 10);
-    write("lumzo-2026-12-29-090000.ips", kCrash, 0);                 // exactly at the mark
-    write("lumzoextra-2026-12-30-101000.ips", kCrash, 30);           // another program
-    write("lumzo-beta-2026.ips", kCrash, 30);                        // a letter after the dash
-    write("lumzo-2026-12-30-101000.txt", kCrash, 30);                // not a report
+    write("lumzo-2026-12-29-090000.ips", kCrash, 0);                      // exactly at the mark
+    write("lumzoextra-2026-12-30-101000.ips", kCrash, 30);                // another program
+    write("lumzo-beta-2026.ips", kCrash, 30);                             // a letter after the dash
+    write("lumzo-2026-12-30-101000.txt", kCrash, 30);                     // not a report
     write("lumzo-2026-12-30-111111.ips", "{\"bug_type\":\"288\"}\n", 30); // another kind
     write("lumzo-2026-12-30-121212.ips", "not json\n", 30);
-    write(".lumzo-2026-12-30-131313.ips", kCrash, 30);               // hidden
+    write(".lumzo-2026-12-30-131313.ips", kCrash, 30); // hidden
     ASSERT_EQ(::mkfifo(QFile::encodeName(dir.filePath("lumzo-2026-12-30-141414.ips")).constData(), 0600), 0);
     EXPECT_EQ(Suporte::relatoriosDeErro(dir.path(), "lumzo", kSeen), (QStringList{first, second}));
     EXPECT_TRUE(Suporte::relatoriosDeErro(dir.filePath("missing"), "lumzo", kSeen).isEmpty());
@@ -191,7 +191,8 @@ TEST(SupportLinks, PlusSignsAndAmpersandsStayInTheirField)
 
 TEST(SupportTexts, TheBodyLayoutAndSubjectInBothLanguages)
 {
-    const Informacoes info{"Lumzo", "1.2.0", "1.2.0", "Debian GNU/Linux 12 (bookworm) (Linux 6.1.0)", "Box", "CPU X", "pt-BR"};
+    const Informacoes info{"Lumzo", "1.2.0", "1.2.0", "Debian GNU/Linux 12 (bookworm) (Linux 6.1.0)",
+                           "Box",   "CPU X", "pt-BR"};
     const TextosDoSuporte pt{true}, en{false};
     EXPECT_EQ(pt.assunto(info, false), QString::fromUtf8("Lumzo 1.2.0 (1.2.0) — problema"));
     EXPECT_EQ(en.assunto(info, true), QString::fromUtf8("Lumzo 1.2.0 (1.2.0) — crash report"));

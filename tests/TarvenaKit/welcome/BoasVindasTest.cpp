@@ -12,8 +12,8 @@ namespace {
 
 BoasVindas::Conteudo content(int gestures)
 {
-    BoasVindas::Conteudo c{"Bem-vindo", QColor(15, 110, 104), "Lumzo", "TR-01", "Frase", {}, "Dica", "Versão 1", "Começar",
-                           "notice"};
+    BoasVindas::Conteudo c{"Bem-vindo", QColor(15, 110, 104), "Lumzo",   "TR-01", "Frase", {},
+                           "Dica",      "Versão 1",           "Começar", "notice"};
     for (int i = 0; i < gestures; ++i)
         c.gestos.push_back({QString("K%1").arg(i), QString("gesture %1").arg(i)});
     return c;
