@@ -5,9 +5,10 @@ import json
 import os
 import signal
 import stat
+import subprocess
 import unittest
 
-from harness import LumzoTestCase, wait_until
+from harness import LUMZO, LumzoTestCase, wait_until
 
 
 def write_script(path, body):
@@ -102,6 +103,49 @@ class CrashReport(LumzoTestCase):
         query = parse_qs(urlsplit(args[0]).query)
         self.assertTrue(query["subject"][0].endswith("relatório de erro"))
         self.assertIn("anexe a este e-mail o arquivo do relatório", query["body"][0])
+
+
+class SingleCopy(LumzoTestCase):
+    def setUp(self):
+        super().setUp()
+        # Hand-over is off under the harness's test variable.
+        self.desktop.env.pop("LUMZO_AUTOTESTE", None)
+
+    def all_editors(self):
+        return [w for w in self.desktop.windows(".") if self.desktop.title(w).startswith("Lumzo — ")]
+
+    def test_a_second_start_hands_its_image_to_the_first_and_exits(self):
+        self.desktop.start_lumzo()
+        folder = os.path.join(self.desktop.home, "elsewhere")
+        os.makedirs(folder)
+        image = self.make_image(os.path.join("elsewhere", "x.png"))
+        second = subprocess.run([LUMZO, "./x.png"], env=self.desktop.env, cwd=folder, capture_output=True,
+                                timeout=30)
+        self.assertEqual(second.returncode, 0, second.stderr)
+        wait_until(self.desktop.editor_windows, timeout=15, what="the image in the first copy")
+        self.assertIsNone(self.desktop.lumzo.poll())
+        self.assertTrue(os.path.exists(image))
+
+    def test_a_plain_second_start_shows_the_card_in_the_first(self):
+        self.desktop.start_lumzo()
+        second = subprocess.run([LUMZO], env=self.desktop.env, capture_output=True, timeout=30)
+        self.assertEqual(second.returncode, 0, second.stderr)
+        wait_until(lambda: self.desktop.lumzo_windows("Bem-vindo ao Lumzo"), timeout=15, what="the welcome card")
+
+    def test_two_started_at_once_give_one_copy_and_two_editors(self):
+        a = self.make_image("a.png", colour="red")
+        b = self.make_image("b.png", colour="blue")
+        log = open(os.path.join(self.desktop.home, "second.log"), "wb")
+        first = self.desktop.start_lumzo(a, wait_for_bus=False)
+        second = subprocess.Popen([LUMZO, b], env=self.desktop.env, stdout=log, stderr=subprocess.STDOUT)
+        log.close()
+        wait_until(lambda: len(self.all_editors()) == 2, timeout=30, what="two editors")
+        # One of the two serves; the other handed its image over and ended.
+        wait_until(lambda: (first.poll() is None) != (second.poll() is None), timeout=15, what="one copy left")
+        survivor = first if first.poll() is None else second
+        self.addCleanup(lambda: survivor.poll() is None and survivor.terminate())
+        ended = second if survivor is first else first
+        self.assertEqual(ended.returncode, 0)
 
 
 class Welcome(LumzoTestCase):

@@ -108,6 +108,12 @@ int main(int argc, char** argv)
         },
         Qt::DirectConnection);
 
+    const auto instance = delegate.claimSingleInstance(arguments);
+    if (instance.tipo == TarvenaKit::UmSoAberto::Resultado::Tipo::sair) {
+        if (!instance.mensagem.isEmpty())
+            std::fprintf(stderr, "lumzo: %s\n", qPrintable(instance.mensagem));
+        return instance.status;
+    }
     delegate.finishLaunching(arguments);
     const int status = QApplication::exec();
     return status;

@@ -23,6 +23,9 @@
 #include "support/Suporte.h"
 #include "crash/CrashHandler.h"
 #include "bundle/Bundle.h"
+#include "bus/InstanceBus.h"
+#include <QFileInfo>
+#include <QProcessEnvironment>
 #include "AppIdentity.h"
 #include <QDateTime>
 #include "updates/Atualizacoes.h"
@@ -90,7 +93,7 @@ void AppDelegate::finishLaunching(const QStringList& arguments)
     updates_ = new Atualizacoes(QCoreApplication::applicationVersion(), Atualizacoes::configuredFeed(),
                                 {services_.alerts, {}, bringToFront}, this);
     updates_->ligar();
-    TarvenaKit::UmSoAberto::fecharCopiasAntigas();
+    // 2: one copy per user runs before this, in claimSingleInstance.
     TarvenaKit::MoverParaAplicativos mover(TarvenaKit::MoverParaAplicativos::lugaresDoUsuario(),
                                            {services_.alerts, bringToFront, {}, {}, {}});
     if (mover.oferecerSePreciso(Platform::Bundle::currentEnvironment())) {
@@ -169,6 +172,59 @@ void AppDelegate::handleReopen()
 {
     if (editors_.empty())
         BoasVindasDoApp::mostrar(*boasVindas_);
+}
+
+TarvenaKit::UmSoAberto::Resultado AppDelegate::claimSingleInstance(const QStringList& arguments)
+{
+    QPointer<AppDelegate> weak(this);
+    const QString version = QCoreApplication::applicationVersion();
+    Platform::DBusInstanceChannel::exportHandlers(
+        this, {version,
+               [weak](const QStringList& paths) {
+                   if (weak)
+                       weak->openImagesFromAnotherStart(paths);
+               },
+               [weak](std::function<void(bool)> answer) {
+                   if (!weak) {
+                       answer(true);
+                       return;
+                   }
+                   weak->quitForNewerCopy(std::move(answer));
+               }});
+    QStringList images;
+    for (qsizetype i = 1; i < arguments.size(); ++i)
+        if (!arguments[i].startsWith(QLatin1Char('-')))
+            images << QFileInfo(arguments[i]).absoluteFilePath();
+    Platform::DBusInstanceChannel channel;
+    return TarvenaKit::UmSoAberto::fecharCopiasAntigas(
+        channel, version, images, TarvenaKit::UmSoAberto::variavelDeTeste(QProcessEnvironment::systemEnvironment().keys()));
+}
+
+void AppDelegate::openImagesFromAnotherStart(const QStringList& paths)
+{
+    if (paths.isEmpty()) {
+        handleReopen();
+        return;
+    }
+    for (const QString& path : paths)
+        if (const auto image = Platform::ImageDecoder::decodeFile(path))
+            openEditor(*image);
+}
+
+void AppDelegate::quitForNewerCopy(std::function<void(bool)> answer)
+{
+    if (deciding_) {
+        answer(true);
+        return;
+    }
+    deciding_ = true;
+    const TerminateReply reply = shouldTerminate();
+    deciding_ = false;
+    answer(reply != TerminateReply::cancel);
+    if (reply == TerminateReply::now)
+        services_.exit(0);
+    else if (reply == TerminateReply::later)
+        deciding_ = true;
 }
 
 void AppDelegate::observeWindowClosing()

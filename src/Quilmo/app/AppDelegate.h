@@ -2,6 +2,7 @@
 
 #include "capture/Capture.h"
 #include "desktop/Alerts.h"
+#include "instance/UmSoAberto.h"
 
 #include <QAction>
 #include <QImage>
@@ -51,6 +52,12 @@ public:
     // program path first.
     void finishLaunching(const QStringList& arguments);
     void handleReopen();
+    // Launch step 2, before finishLaunching: exports the hand-over methods and takes the bus name,
+    // or hands the command line's images to the copy already running.
+    TarvenaKit::UmSoAberto::Resultado claimSingleInstance(const QStringList& arguments);
+    void openImagesFromAnotherStart(const QStringList& paths);
+    // A newer version asks this copy to quit: the usual decision, its outcome answered.
+    void quitForNewerCopy(std::function<void(bool willQuit)> answer);
 
     enum class TerminateReply { cancel, now, later };
     TerminateReply shouldTerminate();

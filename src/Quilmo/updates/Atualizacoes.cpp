@@ -1,6 +1,7 @@
 #include "updates/Atualizacoes.h"
 
 #include "common/Texts.h"
+#include "common/Version.h"
 #include "desktop/Alerts.h"
 #include "desktop/UrlOpener.h"
 #include "log/Log.h"
@@ -110,9 +111,9 @@ void Atualizacoes::finish(QNetworkReply* reply)
             showError(error->reason);
         } else {
             const auto& release = std::get<ReleaseFeed::Release>(parsed);
-            const auto running = ReleaseFeed::parseVersion(runningVersion_);
-            const auto offered = ReleaseFeed::parseVersion(release.version);
-            if (running && offered && ReleaseFeed::compareVersions(*offered, *running) > 0)
+            const auto running = QuilmoCore::Version::parse(runningVersion_);
+            const auto offered = QuilmoCore::Version::parse(release.version);
+            if (running && offered && QuilmoCore::Version::compare(*offered, *running) > 0)
                 showOffer(release);
             else if (mode_ == Mode::told)
                 showUpToDate();

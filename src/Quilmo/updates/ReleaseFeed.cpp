@@ -1,37 +1,15 @@
 #include "updates/ReleaseFeed.h"
 
 #include "common/Texts.h"
+#include "common/Version.h"
 
 #include <QHostAddress>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QRegularExpression>
 
 namespace Quilmo::ReleaseFeed {
 
 using QuilmoCore::tx;
-
-std::optional<QVector<int>> parseVersion(const QString& text)
-{
-    static const QRegularExpression pattern(QStringLiteral("^[0-9]{1,9}(\\.[0-9]{1,9}){0,7}$"));
-    if (!pattern.match(text).hasMatch())
-        return std::nullopt;
-    QVector<int> parts;
-    for (const QString& part : text.split(QLatin1Char('.')))
-        parts << part.toInt();
-    return parts;
-}
-
-int compareVersions(const QVector<int>& a, const QVector<int>& b)
-{
-    for (qsizetype i = 0; i < std::max(a.size(), b.size()); ++i) {
-        const int x = i < a.size() ? a[i] : 0;
-        const int y = i < b.size() ? b[i] : 0;
-        if (x != y)
-            return x < y ? -1 : 1;
-    }
-    return 0;
-}
 
 std::variant<Release, Error> parse(const QByteArray& body)
 {
@@ -43,7 +21,7 @@ std::variant<Release, Error> parse(const QByteArray& body)
         return Error{tx("a resposta do servidor não é válida")};
     const QJsonObject o = doc.object();
     const QString version = o.value(QStringLiteral("version")).toString();
-    if (!parseVersion(version))
+    if (!QuilmoCore::Version::parse(version))
         return Error{tx("a resposta do servidor não traz uma versão válida")};
     const QUrl page(o.value(QStringLiteral("page")).toString(), QUrl::StrictMode);
     if (!page.isValid() || page.scheme() != QLatin1String("https") || page.host().isEmpty())

@@ -11,10 +11,6 @@ namespace Quilmo::ReleaseFeed {
 
 inline constexpr qint64 kMaxBytes = 64 * 1024;
 
-// A numeric dotted version ("1.4.0"); anything else ("1.x", "", "1..2") is none.
-std::optional<QVector<int>> parseVersion(const QString& text);
-// <0, 0 or >0; missing trailing parts count as zero ("1.4" == "1.4.0").
-int compareVersions(const QVector<int>& a, const QVector<int>& b);
 
 struct Release {
     QString version;

@@ -1,3 +1,4 @@
+#include "common/Version.h"
 #include "updates/ReleaseFeed.h"
 
 #include <gtest/gtest.h>
@@ -8,17 +9,17 @@ namespace {
 
 TEST(ReleaseFeed, VersionsAreNumericDottedAndCompareByParts)
 {
-    EXPECT_FALSE(RF::parseVersion("1.x"));
-    EXPECT_FALSE(RF::parseVersion(""));
-    EXPECT_FALSE(RF::parseVersion("1..2"));
-    EXPECT_FALSE(RF::parseVersion("v1.2"));
-    EXPECT_FALSE(RF::parseVersion("1.2-beta"));
+    EXPECT_FALSE(QuilmoCore::Version::parse("1.x"));
+    EXPECT_FALSE(QuilmoCore::Version::parse(""));
+    EXPECT_FALSE(QuilmoCore::Version::parse("1..2"));
+    EXPECT_FALSE(QuilmoCore::Version::parse("v1.2"));
+    EXPECT_FALSE(QuilmoCore::Version::parse("1.2-beta"));
     const struct {
         const char *a, *b;
         int order;
     } cases[] = {{"1.4.0", "1.3.9", 1}, {"1.4", "1.4.0", 0}, {"1.10.0", "1.9.0", 1}, {"0.1.0", "1", -1}};
     for (const auto& c : cases)
-        EXPECT_EQ(RF::compareVersions(*RF::parseVersion(c.a), *RF::parseVersion(c.b)), c.order) << c.a << " " << c.b;
+        EXPECT_EQ(QuilmoCore::Version::compare(*QuilmoCore::Version::parse(c.a), *QuilmoCore::Version::parse(c.b)), c.order) << c.a << " " << c.b;
 }
 
 TEST(ReleaseFeed, OnlyAWellFormedFeedWithAnHttpsPageIsARelease)
