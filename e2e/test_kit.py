@@ -34,6 +34,9 @@ class CrashReport(LumzoTestCase):
 
     def crash(self):
         self.desktop.start_lumzo()
+        # The first start notes when it looked; the crash must come after that look.
+        settings = os.path.join(self.desktop.home, "config", "lumzo", "lumzo.conf")
+        wait_until(lambda: "relatorioDeErroVistoAte" in open(settings).read(), what="the first look for reports")
         self.desktop.set_clipboard("clipboard-text-456")
         self.desktop.lumzo.send_signal(signal.SIGSEGV)
         self.desktop.lumzo.wait(timeout=30)
