@@ -2,13 +2,16 @@
 # with AddressSanitizer and UndefinedBehaviorSanitizer and runs every test.
 JOBS ?= $(shell nproc)
 
-.PHONY: run build test bench deps deps-test clean format
+.PHONY: run build test bench deps deps-test deps-deb deb clean format
 
 deps:
 	scripts/install-deps.sh run
 
 deps-test:
 	scripts/install-deps.sh test
+
+deps-deb:
+	scripts/install-deps.sh deb
 
 build: deps
 	cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DLUMZO_SANITIZE=OFF -DLUMZO_TESTS=OFF -DLUMZO_BENCH=OFF
@@ -27,8 +30,17 @@ bench: deps-test
 	cmake --build build-bench -j $(JOBS) --target LumzoBench
 	./build-bench/bin/LumzoBench
 
+# The Debian package, built from this tree; dpkg-buildpackage leaves it in the parent folder,
+# so it is moved here: `sudo apt-get install ./lumzo_*.deb` installs it.
+deb: deps-deb
+	DEB_BUILD_OPTIONS="parallel=$(JOBS) $(DEB_BUILD_OPTIONS)" dpkg-buildpackage -us -uc -b
+	mv ../lumzo_*.deb ../lumzo_*.buildinfo ../lumzo_*.changes .
+	for f in ../lumzo-dbgsym_*.deb; do [ ! -e "$$f" ] || mv "$$f" .; done
+	lintian --fail-on error lumzo_*.changes
+
 format:
 	find src tests bench -name '*.cpp' -o -name '*.h' | xargs clang-format -i
 
 clean:
 	rm -rf build build-test build-bench
+	rm -f lumzo_*.deb lumzo-dbgsym_*.deb lumzo_*.buildinfo lumzo_*.changes

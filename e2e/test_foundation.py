@@ -1,12 +1,21 @@
 """The spine as a user meets it: start-up, command-line images, bad files, the bus commands, quitting."""
 
 import os
+import re
 import struct
 import subprocess
 import time
 import zlib
 
 from harness import LUMZO, LumzoTestCase, wait_until
+
+SOURCE_ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+
+
+def project_version():
+    """The version as the build's project() line writes it."""
+    with open(os.path.join(SOURCE_ROOT, "CMakeLists.txt")) as f:
+        return re.search(r"project\(\s*\w+\s+VERSION\s+([0-9.]+)", f.read()).group(1)
 
 
 def png_header_claiming(width, height):
@@ -37,6 +46,20 @@ class StartUp(LumzoTestCase):
         time.sleep(0.5)
         front = self.desktop.active_window()
         self.assertEqual(self.desktop.title(front), "Lumzo — 640 × 480")
+
+    def test_each_skipped_argument_gets_one_line_and_lumzo_starts(self):
+        good = self.make_image("good.png", "120x90", "green")
+        missing = os.path.join(self.desktop.home, "missing.png")
+        self.desktop.start_lumzo(missing, "/etc/passwd", "--bogus", good)
+        wait_until(lambda: self.desktop.editor_windows(), what="the good image's window")
+        self.assertEqual([self.desktop.title(w) for w in self.desktop.editor_windows()], ["Lumzo — 120 × 90"])
+        lines = [line for line in self.desktop.lumzo_output().splitlines() if line.startswith("lumzo: ")]
+        self.assertEqual(lines, [
+            f"lumzo: {missing}: no such file, skipped",
+            "lumzo: /etc/passwd: not an image, skipped",
+            "lumzo: --bogus: unknown option, skipped",
+        ])
+        self.assertIsNone(self.desktop.lumzo.poll(), "lumzo must still run")
 
     def test_broken_files_are_skipped_without_harm(self):
         home = self.desktop.home
@@ -83,6 +106,45 @@ class Commands(LumzoTestCase):
         # Stop the copy the command started.
         self.assertEqual(self.desktop.command("--quit").returncode, 0)
         wait_until(lambda: not self.desktop.bus_name_has_owner("org.tarvena.Lumzo"), what="lumzo to quit")
+
+
+    def test_open_image_reads_a_format_beyond_png_under_its_own_title(self):
+        photo = self.make_image("PHOTO.JPG", "200x150", "orange")
+        self.desktop.start_lumzo()
+        self.assertEqual(self.desktop.command("--open-image").returncode, 0)
+        dialog = wait_until(lambda: self.desktop.lumzo_windows("Abrir imagem"), what="the open dialog")[0]
+        # The dialog's own title, neither the executable's name nor the program's appended to it.
+        self.assertEqual(self.desktop.title(dialog), "Abrir imagem…")
+        self.desktop.xdotool("windowactivate", "--sync", dialog, check=False)
+        time.sleep(0.3)
+        self.desktop.xdotool("type", "--delay", "20", photo)
+        self.desktop.key("Return")
+        editors = wait_until(lambda: self.desktop.editor_windows(), what="the editor of the chosen JPEG")
+        self.assertEqual(self.desktop.title(editors[0]), "Lumzo — 200 × 150")
+
+    def test_every_command_of_the_help_is_a_bus_method(self):
+        self.desktop.start_lumzo()
+        help_text = self.desktop.command("--help").stdout
+        flags = re.findall(r"^  (--[a-z-]+)\s", help_text.split("For scripts")[0], re.MULTILINE)
+        self.assertIn("--capture-area", flags)
+        introspection = self.desktop.run(["dbus-send", "--session", "--print-reply", "--dest=org.tarvena.Lumzo",
+                                          "/org/tarvena/Lumzo", "org.freedesktop.DBus.Introspectable.Introspect"]).stdout
+        methods = set(re.findall(r'<method name="(\w+)"', introspection))
+        # Each flag's method by its spelling on the bus: --capture-area is CaptureArea.
+        for flag in flags:
+            words = flag[2:].split("-")
+            method = "".join("QRCode" if w == "qr" else w.capitalize() for w in words)
+            self.assertIn(method, methods, flag)
+
+
+class Version(LumzoTestCase):
+    desktop_options = {"tray": False}
+
+    def test_version_comes_from_the_build_and_is_in_the_help(self):
+        result = self.desktop.command("--version")
+        self.assertEqual(result.returncode, 0, result.stderr)
+        self.assertEqual(result.stdout, f"lumzo {project_version()}\n")
+        self.assertIn("--version", self.desktop.command("--help").stdout)
 
 
 class Quitting(LumzoTestCase):

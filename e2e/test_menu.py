@@ -19,12 +19,11 @@ ROWS = [
     "Capturar tela", "Capturar área", "Capturar janela", "Capturar com atraso",
     "Gravar tela…", "Gravar áudio…", "Extrair texto", "Ler QR code", "—",
     "Abrir imagem…", "Fixar o que está copiado", "—",
-    "Abrir ao entrar na sessão", "Idioma", "Relatar um problema…", "—",
-    "Procurar atualizações…", "TARVENA · TR-01",
+    "Abrir ao entrar na sessão", "Idioma", "Relatar um problema…", "TARVENA · TR-01",
 ]
 KEYS = {"Capturar tela": "1", "Capturar área": "2", "Capturar janela": "3",
         "Gravar tela…": "4", "Gravar áudio…": "5", "Extrair texto": "6"}
-NOT_YET_BUILT = ["Abrir ao entrar na sessão", "Idioma", "Relatar um problema…", "Procurar atualizações…"]
+KIT_ROWS = ["Abrir ao entrar na sessão", "Idioma", "Relatar um problema…"]
 DELAYED = [("Tela em 3 s", "screen", 3), ("Tela em 5 s", "screen", 5), ("Tela em 10 s", "screen", 10),
            ("Área em 3 s", "area", 3), ("Área em 5 s", "area", 5), ("Área em 10 s", "area", 10)]
 
@@ -135,8 +134,8 @@ class TrayMenu(LumzoTestCase):
             self.assertEqual(self.row(rows, name)["keys"].replace("<", "").replace(">", "+").lower()
                              .replace("control", "ctrl"),
                              f"ctrl+shift+{digit}", name)
-        for name in NOT_YET_BUILT:
-            self.assertFalse(self.row(rows, name)["enabled"], name)
+        for name in KIT_ROWS:
+            self.assertTrue(self.row(rows, name)["enabled"], name)
         # Rows kept for later: the permission warning (granted here), close-pins (nothing pinned)
         # and the quit row that only answers Ctrl+Q.
         hidden = [r["name"] for r in rows if not r["showing"] and r["role"] != "separator"]
@@ -312,13 +311,13 @@ class SystemWideKeys(LumzoTestCase):
         wait_until(lambda: self.command_log() == ["screen, delay 0 s"], timeout=5, what="the freed key")
 
         # The held one is given up after ten tries, about nine seconds, with one log line.
-        line = "atalho ⌃⇧2: não registrou (10)"
+        line = "atalho Ctrl+Shift+2: não registrou (10)"
         wait_until(lambda: line in self.desktop.lumzo_output(), timeout=15, what="the give-up log line")
         self.assertGreater(time.monotonic() - started, 8.5)
         time.sleep(1.5)
         output = self.desktop.lumzo_output()
         self.assertEqual(output.count(line), 1)
-        self.assertNotIn("atalho ⌃⇧1", output)
+        self.assertNotIn("atalho Ctrl+Shift+1", output)
         # Its owner keeps it: the press does not reach lumzo.
         self.press("ctrl+shift+2")
         time.sleep(0.5)

@@ -2,12 +2,13 @@
 # Installs the Debian packages Lumzo needs, only those missing, so a warm machine stays fast.
 #   scripts/install-deps.sh run    what building and running needs
 #   scripts/install-deps.sh test   that, plus what the tests and benchmarks need
+#   scripts/install-deps.sh deb    what building the Debian package needs (make deb)
 set -euo pipefail
 
 build_packages=(
   cmake make g++ pkg-config
   qt6-base-dev qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools libgl-dev
-  libxcb1-dev libxcb-shm0-dev libxcb-composite0-dev libxcb-xfixes0-dev libxcb-ewmh-dev
+  libxcb1-dev libxcb-shm0-dev libxcb-composite0-dev libxcb-damage0-dev libxcb-xinput-dev libxcb-xfixes0-dev libxcb-ewmh-dev
   libxcb-keysyms1-dev libxcb-randr0-dev libxcb-icccm4-dev
   libtesseract-dev libleptonica-dev libzxing-dev
   libavformat-dev libavcodec-dev libswscale-dev libswresample-dev libavutil-dev
@@ -17,18 +18,23 @@ build_packages=(
 run_packages=(
   qt6-image-formats-plugins qt6-qpa-plugins libqt6svg6
   tesseract-ocr-por tesseract-ocr-eng sound-theme-freedesktop fonts-dejavu-core
-  xdg-utils dbus-x11 libglib2.0-bin
+  xdg-utils dbus-x11 libglib2.0-bin qt6-translations-l10n
 )
 test_packages=(
   python3 xvfb xauth openbox trayer xdotool xclip x11-utils x11-xserver-utils
   pulseaudio pulseaudio-utils ffmpeg imagemagick maim dbus xterm xcompmgr
   zbar-tools qrencode tesseract-ocr locales
   at-spi2-core gir1.2-atspi-2.0 python3-gi x11-xkb-utils
+  desktop-file-utils appstream man-db
+)
+deb_packages=(
+  dpkg-dev debhelper fakeroot lintian
 )
 
 mode=${1:-run}
 wanted=("${build_packages[@]}" "${run_packages[@]}")
 [ "$mode" = test ] && wanted+=("${test_packages[@]}")
+[ "$mode" = deb ] && wanted+=("${deb_packages[@]}")
 
 missing=()
 for p in "${wanted[@]}"; do

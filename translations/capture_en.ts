@@ -11,7 +11,6 @@
     <message><source>a imagem não veio</source><translation>no image came back</translation></message>
     <message><source>não há tela para capturar</source><translation>there is no screen to capture</translation></message>
     <message><source>o servidor gráfico recusou a captura</source><translation>the display server refused the capture</translation></message>
-    <message><source>Falta liberar a Gravação de Tela</source><translation>Screen capture is not allowed yet</translation></message>
     <message><source>1. Clique em Abrir Ajustes e ligue o Lumzo em Gravação de Tela.
 2. Volte aqui e clique em Reabrir o Lumzo. O Mac só aplica a permissão depois que o app reinicia.
 

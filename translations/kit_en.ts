@@ -24,5 +24,6 @@
     <message><source>a resposta do servidor não traz uma versão válida</source><translation>the server's answer has no valid version</translation></message>
     <message><source>a resposta do servidor não traz uma página válida</source><translation>the server's answer has no valid page</translation></message>
     <message><source>o endereço de atualizações precisa ser https</source><translation>the updates address must be https</translation></message>
+    <message><source>Automático (segue o Mac)</source><translation>Automatic (follows the system)</translation></message>
 </context>
 </TS>

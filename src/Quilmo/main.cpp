@@ -2,13 +2,14 @@
 #include "app/AppDelegate.h"
 #include "app/CommandLine.h"
 #include "app/Translations.h"
+#include "app/Version.h"
 #include "bus/CommandBus.h"
+#include "cli/ReadCodeCommand.h"
 #include "crash/CrashHandler.h"
 #include "language/Idioma.h"
-#include "settings/Preferences.h"
-#include "cli/ReadCodeCommand.h"
 #include "ocr/ReadTextCommand.h"
 #include "process/QuitSignals.h"
+#include "settings/Preferences.h"
 #include "x11/DisplayCheck.h"
 
 #include <QApplication>
@@ -59,6 +60,10 @@ int main(int argc, char** argv)
         std::fputs(qPrintable(Quilmo::CommandLine::helpText()), stdout);
         return 0;
     }
+    if (Quilmo::CommandLine::wantsVersion(arguments)) {
+        std::fputs(qPrintable(Quilmo::CommandLine::versionText()), stdout);
+        return 0;
+    }
     if (const auto path = Quilmo::ReadTextCommand::path(arguments)) {
         // A reader for scripts: no display, no launch sequence. The running copy's loaded
         // engine answers when there is one; only a local reading loads the recogniser here.
@@ -81,19 +86,25 @@ int main(int argc, char** argv)
     }
 
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QString::fromLatin1(Platform::kExecutableName));
+    // A window with no title of its own, a dialog among them, reads the application's name, so
+    // it is the program's name rather than the executable's. The same name set as the display
+    // name instead would be appended to every window's title and read "Lumzo — 320 × 200 — Lumzo"
+    // on the editor; unset, the display name is this one.
+    QApplication::setApplicationName(QString::fromLatin1(Platform::kAppName));
+    QApplication::setApplicationVersion(QString::fromLatin1(Quilmo::kVersion));
     QApplication::setDesktopFileName(QString::fromLatin1(Platform::kAppId));
     QApplication::setQuitOnLastWindowClosed(false);
     // The language in force: the user's pinned choice, else the desktop's. The kit's own texts
     // follow the default locale.
-    const QString language = TarvenaKit::IdiomaDe::linguaEmVigor(
-        Platform::Preferences::standard(), Quilmo::Translations::languageFor(QLocale::system()));
+    const QString language = TarvenaKit::IdiomaDe::linguaEmVigor(Platform::Preferences::standard(),
+                                                                 Quilmo::Translations::languageFor(QLocale::system()));
     QLocale::setDefault(QLocale(language));
     Quilmo::Translations::install(app, language);
     Platform::CrashHandler::install(
         Platform::CrashHandler::reportsFolder(),
-        Platform::CrashHandler::headerLine(QString::fromLatin1(Platform::kAppName), QCoreApplication::applicationVersion(),
-                                           QSysInfo::prettyProductName() + QLatin1String(" / ") + QSysInfo::kernelVersion()),
+        Platform::CrashHandler::headerLine(
+            QString::fromLatin1(Platform::kAppName), QCoreApplication::applicationVersion(),
+            QSysInfo::prettyProductName() + QLatin1String(" / ") + QSysInfo::kernelVersion()),
         Platform::kExecutableName);
 
     Quilmo::AppDelegate delegate;
@@ -108,13 +119,15 @@ int main(int argc, char** argv)
         },
         Qt::DirectConnection);
 
-    const auto instance = delegate.claimSingleInstance(arguments);
+    // Qt has taken its own options (-display, -style …) out of these by now.
+    const QStringList launchArguments = QCoreApplication::arguments();
+    const auto instance = delegate.claimSingleInstance(launchArguments);
     if (instance.tipo == TarvenaKit::UmSoAberto::Resultado::Tipo::sair) {
         if (!instance.mensagem.isEmpty())
             std::fprintf(stderr, "lumzo: %s\n", qPrintable(instance.mensagem));
         return instance.status;
     }
-    delegate.finishLaunching(arguments);
+    delegate.finishLaunching(launchArguments);
     const int status = QApplication::exec();
     return status;
 }

@@ -15,7 +15,7 @@ namespace LumzoTest {
 class FakeHotKeyService : public Platform::HotKeys::HotKeyService {
 public:
     struct Registration {
-        std::uint32_t key, modifiers;
+        QKeyCombination keys;
         Platform::HotKeys::HotKeyId id;
     };
 
@@ -36,10 +36,9 @@ public:
         handler = std::move(h);
         return Platform::HotKeys::kOk;
     }
-    int registerHotKey(std::uint32_t key, std::uint32_t modifiers, Platform::HotKeys::HotKeyId id,
-                       Platform::HotKeys::Handle& handle) override
+    int registerHotKey(QKeyCombination keys, Platform::HotKeys::HotKeyId id, Platform::HotKeys::Handle& handle) override
     {
-        attempts.push_back({key, modifiers, id});
+        attempts.push_back({keys, id});
         if (!refusals.empty()) {
             const int status = refusals.front();
             refusals.pop_front();
@@ -47,7 +46,7 @@ public:
                 return status;
         }
         handle = next_++;
-        registered[handle] = {key, modifiers, id};
+        registered[handle] = {keys, id};
         return Platform::HotKeys::kOk;
     }
     void unregisterHotKey(Platform::HotKeys::Handle handle) override
@@ -55,8 +54,9 @@ public:
         unregistered.push_back(handle);
         registered.erase(handle);
     }
-    // A press of the registered key with this identifier, as the desktop would deliver it.
-    int press(Platform::HotKeys::HotKeyId id) { return handler ? handler(id) : Platform::HotKeys::kEventNotHandled; }
+    // A press of the registered key with this identifier, as the desktop would deliver it; true
+    // when the handler took it.
+    bool press(Platform::HotKeys::HotKeyId id) { return handler && handler(id); }
 
 private:
     Platform::HotKeys::Handle next_ = 100;

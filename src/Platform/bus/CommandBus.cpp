@@ -4,9 +4,10 @@
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
-#include <QDBusContext>
 #include <QDBusError>
 #include <QDBusMessage>
+#include <QDBusReply>
+#include <QDBusVirtualObject>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QPointer>
@@ -17,61 +18,82 @@ namespace Platform::CommandBus {
 
 namespace {
 
-// The exported object: one scriptable slot per command, each forwarding to its handler.
-class CommandObject : public QObject, protected QDBusContext {
-    Q_OBJECT
-    Q_CLASSINFO("D-Bus Interface", "org.tarvena.Lumzo.Commands")
+// The exported object. Its methods are the handlers it was given, so the interface is made
+// from the command table rather than written out twice.
+class CommandObject final : public QDBusVirtualObject {
 public:
     CommandObject(QObject* parent, Handlers handlers, TextFileReader reader)
-        : QObject(parent), handlers_(std::move(handlers)), reader_(std::move(reader))
+        : QDBusVirtualObject(parent), handlers_(std::move(handlers)), reader_(std::move(reader))
     {}
 
-public slots:
-    Q_SCRIPTABLE void CaptureScreen() { run("CaptureScreen"); }
-    Q_SCRIPTABLE void CaptureArea() { run("CaptureArea"); }
-    Q_SCRIPTABLE void CaptureWindow() { run("CaptureWindow"); }
-    Q_SCRIPTABLE void RecordScreen() { run("RecordScreen"); }
-    Q_SCRIPTABLE void RecordAudio() { run("RecordAudio"); }
-    Q_SCRIPTABLE void ExtractText() { run("ExtractText"); }
-    Q_SCRIPTABLE void ReadQRCode() { run("ReadQRCode"); }
-    Q_SCRIPTABLE void PinClipboard() { run("PinClipboard"); }
-    Q_SCRIPTABLE void ClosePinned() { run("ClosePinned"); }
-    Q_SCRIPTABLE void OpenImage() { run("OpenImage"); }
-    Q_SCRIPTABLE void Quit() { run("Quit"); }
-
-    // The path comes from outside: it is only ever decoded as an image, and a relative one,
-    // which would name a file of this process's working folder, is refused.
-    Q_SCRIPTABLE int ReadTextFile(const QString& path, QString& output, QString& message)
+    QString introspect(const QString& path) const override
     {
-        Q_UNUSED(output);
-        Q_UNUSED(message);
-        if (!reader_) {
-            sendErrorReply(QDBusError::NotSupported, QStringLiteral("this copy does not read text"));
-            return 1;
+        Q_UNUSED(path);
+        QString xml = QStringLiteral("<interface name=\"%1\">\n").arg(QString::fromLatin1(kInterface));
+        for (const auto& [name, handler] : handlers_)
+            xml += QStringLiteral("  <method name=\"%1\"/>\n").arg(name);
+        if (reader_)
+            xml += QStringLiteral("  <method name=\"ReadTextFile\">\n"
+                                  "    <arg name=\"path\" type=\"s\" direction=\"in\"/>\n"
+                                  "    <arg name=\"status\" type=\"i\" direction=\"out\"/>\n"
+                                  "    <arg name=\"output\" type=\"s\" direction=\"out\"/>\n"
+                                  "    <arg name=\"message\" type=\"s\" direction=\"out\"/>\n"
+                                  "  </method>\n");
+        xml += QStringLiteral("</interface>\n");
+        return xml;
+    }
+
+    bool handleMessage(const QDBusMessage& message, const QDBusConnection& connection) override
+    {
+        // Introspection and the standard interfaces are Qt's to answer.
+        if (message.type() != QDBusMessage::MethodCallMessage ||
+            (!message.interface().isEmpty() && message.interface() != QLatin1String(kInterface)))
+            return false;
+        const QString member = message.member();
+        if (member == QLatin1String("ReadTextFile") && reader_) {
+            readTextFile(message, connection);
+            return true;
         }
-        if (path.isEmpty() || !QDir::isAbsolutePath(path)) {
-            sendErrorReply(QDBusError::InvalidArgs, QStringLiteral("the path of the image must be absolute"));
-            return 2;
+        const auto it = handlers_.find(member);
+        if (it == handlers_.end()) {
+            connection.send(
+                message.createErrorReply(QDBusError::UnknownMethod, QStringLiteral("no command named %1").arg(member)));
+            return true;
         }
-        setDelayedReply(true);
-        const QDBusMessage call = this->message();
-        QDBusConnection bus = connection();
-        reader_(path, [call, bus](const TextAnswer& answer) mutable {
-            bus.send(call.createReply({answer.status, answer.output, answer.message}));
-        });
-        return 0;
+        if (!message.arguments().isEmpty()) {
+            connection.send(
+                message.createErrorReply(QDBusError::InvalidArgs, QStringLiteral("%1 takes no arguments").arg(member)));
+            return true;
+        }
+        // Answer the caller first; the command may open a modal dialog.
+        connection.send(message.createReply());
+        if (auto handler = it->second)
+            QMetaObject::invokeMethod(
+                this, [handler] { handler(); }, Qt::QueuedConnection);
+        return true;
     }
 
 private:
-    void run(const char* name)
+    // The path comes from outside: it is only ever decoded as an image, and a relative one,
+    // which would name a file of this process's working folder, is refused.
+    void readTextFile(const QDBusMessage& message, const QDBusConnection& connection)
     {
-        const auto it = handlers_.find(QString::fromLatin1(name));
-        if (it == handlers_.end() || !it->second)
+        const QList<QVariant> arguments = message.arguments();
+        if (arguments.size() != 1 || arguments.constFirst().metaType() != QMetaType::fromType<QString>()) {
+            connection.send(
+                message.createErrorReply(QDBusError::InvalidArgs, QStringLiteral("ReadTextFile takes one path")));
             return;
-        // Answer the caller first; the command may open a modal dialog.
-        auto handler = it->second;
-        QMetaObject::invokeMethod(
-            this, [handler] { handler(); }, Qt::QueuedConnection);
+        }
+        const QString path = arguments.constFirst().toString();
+        if (path.isEmpty() || !QDir::isAbsolutePath(path)) {
+            connection.send(message.createErrorReply(QDBusError::InvalidArgs,
+                                                     QStringLiteral("the path of the image must be absolute")));
+            return;
+        }
+        QDBusConnection bus = connection;
+        reader_(path, [message, bus](const TextAnswer& answer) mutable {
+            bus.send(message.createReply({answer.status, answer.output, answer.message}));
+        });
     }
 
     Handlers handlers_;
@@ -80,10 +102,15 @@ private:
 
 } // namespace
 
-QStringList commandNames()
+bool exportOn(QDBusConnection bus, QObject* owner, Handlers handlers, TextFileReader reader)
 {
-    return {"CaptureScreen", "CaptureArea",  "CaptureWindow", "RecordScreen", "RecordAudio", "ExtractText",
-            "ReadQRCode",    "PinClipboard", "ClosePinned",   "OpenImage",    "Quit"};
+    auto* object = new CommandObject(owner, std::move(handlers), std::move(reader));
+    if (!bus.registerVirtualObject(QString::fromLatin1(kPath), object)) {
+        qCWarning(Log::app) << "could not export the commands on the session bus";
+        delete object;
+        return false;
+    }
+    return true;
 }
 
 bool serve(QObject* owner, Handlers handlers, TextFileReader reader)
@@ -93,11 +120,8 @@ bool serve(QObject* owner, Handlers handlers, TextFileReader reader)
         qCWarning(Log::app) << "no session bus; commands from the desktop are off:" << bus.lastError().message();
         return false;
     }
-    auto* object = new CommandObject(owner, std::move(handlers), std::move(reader));
-    if (!bus.registerObject(QString::fromLatin1(kPath), object, QDBusConnection::ExportScriptableSlots)) {
-        qCWarning(Log::app) << "could not export the commands on the session bus";
+    if (!exportOn(bus, owner, std::move(handlers), std::move(reader)))
         return false;
-    }
     if (!bus.registerService(QString::fromLatin1(kService))) {
         qCWarning(Log::app) << "could not take the bus name" << kService << bus.lastError().message();
         return false;
@@ -115,6 +139,16 @@ CallResult call(const QString& method, const QString& executable, int startTimeo
     }
     const QString service = QString::fromLatin1(kService);
     QDBusConnectionInterface* names = bus.interface();
+    if (!names->isServiceRegistered(service).value() && names->activatableServiceNames().value().contains(service)) {
+        // An installed copy: the bus starts it, in the session's own environment, and answers
+        // once it holds its name.
+        const QDBusReply<void> started = names->startService(service);
+        if (!started.isValid()) {
+            if (error)
+                *error = QStringLiteral("the session bus could not start Lumzo: %1").arg(started.error().message());
+            return CallResult::notStarted;
+        }
+    }
     if (!names->isServiceRegistered(service).value()) {
         // The new copy outlives this client: it must not hold the caller's pipes open.
         QProcess starter;
@@ -167,5 +201,3 @@ std::optional<TextAnswer> readTextFile(const QString& absolutePath, int timeoutM
 }
 
 } // namespace Platform::CommandBus
-
-#include "CommandBus.moc"

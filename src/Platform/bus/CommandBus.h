@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDBusConnection>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -17,9 +18,7 @@ inline constexpr const char* kService = "org.tarvena.Lumzo";
 inline constexpr const char* kPath = "/org/tarvena/Lumzo";
 inline constexpr const char* kInterface = "org.tarvena.Lumzo.Commands";
 
-// Method names on the bus, one per command.
-QStringList commandNames();
-
+// One method per handler, named by its key; each takes nothing and answers nothing.
 using Handlers = std::map<QString, std::function<void()>>;
 
 // A reading of an image file's text: the exit status the command line gives, the text for its
@@ -37,11 +36,14 @@ using TextFileReader = std::function<void(const QString& path, TextReply reply)>
 // the name is not to be had; the program then runs without its bus commands. With a reader,
 // the method ReadTextFile(path) answers (status, output, message) for an image file.
 bool serve(QObject* owner, Handlers handlers, TextFileReader reader = {});
+// The same on a given connection, without taking the service name (tests use a private bus).
+bool exportOn(QDBusConnection bus, QObject* owner, Handlers handlers, TextFileReader reader = {});
 
 enum class CallResult { delivered, noBus, notStarted, failed };
 
-// Calls a command on the running copy. When none runs, starts `executable` and delivers the
-// command once its service is up, waiting at most `startTimeoutMs`. Blocks: only for the
+// Calls a command on the running copy. When none runs, the bus starts an installed copy (its
+// service file); without one, starts `executable` and delivers the command once its service is
+// up, waiting at most `startTimeoutMs`. Blocks: only for the
 // short-lived command-line client, never inside the running program.
 CallResult call(const QString& method, const QString& executable, int startTimeoutMs, QString* error);
 

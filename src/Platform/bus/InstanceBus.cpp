@@ -35,7 +35,8 @@ public slots:
     Q_SCRIPTABLE void OpenImages(const QStringList& paths)
     {
         if (paths.size() > DBusInstanceChannel::kMaxPaths) {
-            sendErrorReply(QDBusError::InvalidArgs, QStringLiteral("at most %1 images").arg(DBusInstanceChannel::kMaxPaths));
+            sendErrorReply(QDBusError::InvalidArgs,
+                           QStringLiteral("at most %1 images").arg(DBusInstanceChannel::kMaxPaths));
             return;
         }
         const QStringList accepted = DBusInstanceChannel::acceptablePaths(paths);
@@ -45,7 +46,8 @@ public slots:
         }
         auto open = handlers_.openImages;
         if (open)
-            QMetaObject::invokeMethod(this, [open, accepted] { open(accepted); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this, [open, accepted] { open(accepted); }, Qt::QueuedConnection);
     }
 
     Q_SCRIPTABLE QString RequestQuit()
@@ -135,7 +137,7 @@ InstanceChannel::QuitAnswer DBusInstanceChannel::askToQuit(int timeoutMs)
         return QuitAnswer::quitting;
     }
     return reply.arguments().first().toString() == QLatin1String("quitting") ? QuitAnswer::quitting
-                                                                              : QuitAnswer::cancelled;
+                                                                             : QuitAnswer::cancelled;
 }
 
 bool DBusInstanceChannel::waitForNameFree(int timeoutMs)

@@ -1,7 +1,5 @@
 #include "hotkeys/GrabRules.h"
 
-#include "hotkeys/HotKeyService.h"
-
 #define XK_MISCELLANY
 #include <X11/keysymdef.h>
 
@@ -31,19 +29,20 @@ ModifierBits modifierBitsFrom(const std::array<std::vector<std::uint32_t>, 8>& k
     return bits;
 }
 
-std::optional<std::uint16_t> xModifiers(std::uint32_t hotKeyFlags, const ModifierBits& bits)
+std::optional<std::uint16_t> xModifiers(Qt::KeyboardModifiers modifiers, const ModifierBits& bits)
 {
-    constexpr std::uint32_t kKnown = kCommand | kShift | kOption | kControl;
-    if (hotKeyFlags & ~kKnown)
+    constexpr Qt::KeyboardModifiers kGrabbable =
+        Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier | Qt::MetaModifier;
+    if (modifiers & ~kGrabbable)
         return std::nullopt;
     std::uint16_t mask = 0;
-    if (hotKeyFlags & kControl)
+    if (modifiers & Qt::ControlModifier)
         mask |= kXControl;
-    if (hotKeyFlags & kShift)
+    if (modifiers & Qt::ShiftModifier)
         mask |= kXShift;
-    if (hotKeyFlags & kOption)
+    if (modifiers & Qt::AltModifier)
         mask |= bits.alt;
-    if (hotKeyFlags & kCommand)
+    if (modifiers & Qt::MetaModifier)
         mask |= bits.super;
     return mask;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QtCore/qnamespace.h>
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -27,9 +28,9 @@ struct ModifierBits {
 // keys on it. A modifier the map does not carry keeps its usual bit (Super, Alt) or none (Num Lock).
 ModifierBits modifierBitsFrom(const std::array<std::vector<std::uint32_t>, 8>& keysymsPerModifier);
 
-// The X mask for the shortcut's flags: Control stays Control, Shift stays Shift, Option is
-// Alt, Command is Super. Absent when the flags hold anything else.
-std::optional<std::uint16_t> xModifiers(std::uint32_t hotKeyFlags, const ModifierBits& bits);
+// The X mask for a shortcut's modifiers: Control, Shift, Alt, and Meta as Super (Qt's name for
+// that key). Absent when they hold anything else (the keypad or group-switch flags).
+std::optional<std::uint16_t> xModifiers(Qt::KeyboardModifiers modifiers, const ModifierBits& bits);
 
 // The lock states a key is grabbed under so it works with Num Lock and Caps Lock on or off.
 std::vector<std::uint16_t> lockCombinations(const ModifierBits& bits);

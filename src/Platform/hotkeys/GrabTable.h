@@ -13,8 +13,7 @@ namespace Platform::HotKeys {
 class GrabTable {
 public:
     struct Grab {
-        std::uint32_t key = 0;       // virtual key code
-        std::uint32_t modifiers = 0; // shortcut flags
+        QKeyCombination keys;
         HotKeyId id;
         std::vector<std::uint8_t> keycodes; // on the keyboard's current mapping
         std::uint16_t mask = 0;             // X modifiers, locks excluded

@@ -1,7 +1,7 @@
 #include "hotkeys/GrabRules.h"
 #include "hotkeys/GrabTable.h"
 #include "hotkeys/HotKeyService.h"
-#include "hotkeys/VirtualKeys.h"
+#include "hotkeys/KeySyms.h"
 #include "log/Log.h"
 #include "x11/X11Connection.h"
 
@@ -46,7 +46,7 @@ public:
         return kOk;
     }
 
-    int registerHotKey(std::uint32_t key, std::uint32_t modifiers, HotKeyId id, Handle& handle) override
+    int registerHotKey(QKeyCombination keys, HotKeyId id, Handle& handle) override
     {
         xcb_connection_t* c = X11::qtConnection();
         if (!c)
@@ -54,8 +54,7 @@ public:
         if (!symbols_)
             readKeyboard(c);
         GrabTable::Grab grab;
-        grab.key = key;
-        grab.modifiers = modifiers;
+        grab.keys = keys;
         grab.id = id;
         if (const int status = resolve(grab); status != kOk)
             return status;
@@ -95,7 +94,7 @@ public:
             const auto result = table_.press(press->detail, significantState(press->state, bits_), press->time);
             if (!result.fire)
                 return result.ours;
-            return handler_ && handler_(*result.fire) == kOk;
+            return handler_ && handler_(*result.fire);
         }
         case XCB_KEY_RELEASE: {
             auto* release = reinterpret_cast<xcb_key_release_event_t*>(event);
@@ -153,8 +152,8 @@ private:
     int resolve(GrabTable::Grab& grab) const
     {
         grab.keycodes.clear();
-        const auto keysym = keysymForVirtualKey(grab.key);
-        const auto mask = xModifiers(grab.modifiers, bits_);
+        const auto keysym = keysymFor(grab.keys.key());
+        const auto mask = xModifiers(grab.keys.keyboardModifiers(), bits_);
         if (!keysym || !mask || !symbols_)
             return kBadValue;
         X11::Reply<xcb_keycode_t> codes(xcb_key_symbols_get_keycode(symbols_.get(), *keysym));

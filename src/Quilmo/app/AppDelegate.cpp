@@ -1,11 +1,18 @@
 #include "app/AppDelegate.h"
 
+#include "AppIdentity.h"
+#include "app/CommandWiring.h"
+#include "app/LaunchImages.h"
+#include "app/OpenImageDialog.h"
+#include "bundle/Bundle.h"
 #include "bus/CommandBus.h"
+#include "bus/InstanceBus.h"
 #include "capture/Permission.h"
 #include "clipboard/ClipboardImage.h"
 #include "codes/QRCodeReader.h"
 #include "common/Foco.h"
 #include "common/Texts.h"
+#include "crash/CrashHandler.h"
 #include "editor/EditorWindowController.h"
 #include "hotkeys/AtalhoGlobal.h"
 #include "image/ImageDecoder.h"
@@ -14,28 +21,25 @@
 #include "login/AbrirAoEntrar.h"
 #include "menu/StatusIcon.h"
 #include "menu/StatusMenu.h"
+#include "menu/TrayProtocol.h"
 #include "move/MoverParaAplicativos.h"
 #include "ocr/OCRController.h"
 #include "pins/PinnedImages.h"
+#include "recording/DesktopRecording.h"
 #include "recording/RecordingController.h"
 #include "screens/Screens.h"
 #include "settings/Preferences.h"
 #include "support/Suporte.h"
-#include "crash/CrashHandler.h"
-#include "bundle/Bundle.h"
-#include "bus/InstanceBus.h"
-#include <QFileInfo>
-#include <QProcessEnvironment>
-#include "AppIdentity.h"
-#include <QDateTime>
 #include "updates/Atualizacoes.h"
 #include "welcome/BoasVindasDoApp.h"
+#include <QDateTime>
+#include <QFileInfo>
+#include <QProcessEnvironment>
 
 #include <QApplication>
 #include <QFileDialog>
-#include <QImageReader>
-#include <QMimeDatabase>
 #include <QTimer>
+#include <cstdio>
 
 namespace Quilmo {
 
@@ -104,8 +108,8 @@ void AppDelegate::finishLaunching(const QStringList& arguments)
         });
         return;
     }
-    suporte_ = new TarvenaKit::Suporte(Platform::Preferences::standard(), {services_.alerts, nullptr, bringToFront, {}},
-                                       this);
+    suporte_ =
+        new TarvenaKit::Suporte(Platform::Preferences::standard(), {services_.alerts, nullptr, bringToFront, {}}, this);
     suporte_->verificarQuedaAnterior(Platform::CrashHandler::reportsFolder(),
                                      QString::fromLatin1(Platform::kExecutableName), QDateTime::currentDateTime());
 
@@ -120,15 +124,20 @@ void AppDelegate::finishLaunching(const QStringList& arguments)
     connect(menu_.get(), &QMenu::aboutToShow, this, [this] { StatusMenu::willOpen(*this, *menu_); });
     // Our own menu popped up at the icon: hosts that export menus over the bus drop custom rows.
     connect(statusItem_, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
+        // While recording the icon is a stop button: the recording takes the click.
+        if (recording_ && recording_->statusItemStops())
+            return;
         if (reason == QSystemTrayIcon::Trigger || reason == QSystemTrayIcon::Context) {
             const QRect icon = statusItem_->geometry();
             menu_->popup(icon.isValid() ? icon.bottomLeft() : QCursor::pos());
         }
     });
+    TrayProtocol::exportOverBus(*statusItem_, *menu_, {QString::fromLatin1(StatusMenu::kQuit)},
+                                [this] { StatusMenu::willOpen(*this, *menu_); });
     statusItem_->show();
 
     // 7: the recording controller.
-    recording_ = new RecordingController(statusItem_, this);
+    recording_ = (new DesktopRecording(statusItem_, this))->controller();
 
     // 8: focus return goes through the pins, which know whether a window of ours is up.
     QPointer<AppDelegate> weak(this);
@@ -168,36 +177,56 @@ void AppDelegate::finishLaunching(const QStringList& arguments)
     serveBusCommands();
 }
 
+void AppDelegate::showWelcome()
+{
+    BoasVindasDoApp::mostrar(*boasVindas_);
+}
+
+void AppDelegate::escolherIdioma(TarvenaKit::Idioma idioma)
+{
+    Platform::Preferences& defaults = Platform::Preferences::standard();
+    if (idioma == TarvenaKit::IdiomaDe::atual(defaults))
+        return;
+    if (recording_ && !recording_->state().isIdle())
+        return;
+    if (!confirmExit())
+        return;
+    TarvenaKit::IdiomaDe::gravar(idioma, defaults);
+    defaults.sync();
+    if (TarvenaKit::IdiomaDe::reabrirApp())
+        requestQuit();
+}
+
 void AppDelegate::handleReopen()
 {
     if (editors_.empty())
-        BoasVindasDoApp::mostrar(*boasVindas_);
+        showWelcome();
 }
 
 TarvenaKit::UmSoAberto::Resultado AppDelegate::claimSingleInstance(const QStringList& arguments)
 {
     QPointer<AppDelegate> weak(this);
     const QString version = QCoreApplication::applicationVersion();
-    Platform::DBusInstanceChannel::exportHandlers(
-        this, {version,
-               [weak](const QStringList& paths) {
-                   if (weak)
-                       weak->openImagesFromAnotherStart(paths);
-               },
-               [weak](std::function<void(bool)> answer) {
-                   if (!weak) {
-                       answer(true);
-                       return;
-                   }
-                   weak->quitForNewerCopy(std::move(answer));
-               }});
+    Platform::DBusInstanceChannel::exportHandlers(this, {version,
+                                                         [weak](const QStringList& paths) {
+                                                             if (weak)
+                                                                 weak->openImagesFromAnotherStart(paths);
+                                                         },
+                                                         [weak](std::function<void(bool)> answer) {
+                                                             if (!weak) {
+                                                                 answer(true);
+                                                                 return;
+                                                             }
+                                                             weak->quitForNewerCopy(std::move(answer));
+                                                         }});
     QStringList images;
     for (qsizetype i = 1; i < arguments.size(); ++i)
         if (!arguments[i].startsWith(QLatin1Char('-')))
             images << QFileInfo(arguments[i]).absoluteFilePath();
     Platform::DBusInstanceChannel channel;
     return TarvenaKit::UmSoAberto::fecharCopiasAntigas(
-        channel, version, images, TarvenaKit::UmSoAberto::variavelDeTeste(QProcessEnvironment::systemEnvironment().keys()));
+        channel, version, images,
+        TarvenaKit::UmSoAberto::variavelDeTeste(QProcessEnvironment::systemEnvironment().keys()));
 }
 
 void AppDelegate::openImagesFromAnotherStart(const QStringList& paths)
@@ -234,72 +263,35 @@ void AppDelegate::observeWindowClosing()
 
 void AppDelegate::registerHotkeys()
 {
-    // Key codes are the platform's virtual codes of the digit keys; 5 is 23 and 6 is 22.
-    constexpr std::uint32_t kControlShift = 4096 + 512;
-    struct Entry {
-        std::uint32_t key;
-        const char* name;
-        void (AppDelegate::*command)();
-    };
-    const Entry entries[] = {
-        {18, "⌃⇧1", &AppDelegate::captureScreen}, {19, "⌃⇧2", &AppDelegate::captureArea},
-        {20, "⌃⇧3", &AppDelegate::captureWindow}, {21, "⌃⇧4", &AppDelegate::recordScreen},
-        {23, "⌃⇧5", &AppDelegate::recordAudio},   {22, "⌃⇧6", &AppDelegate::extractText},
-    };
-    QPointer<AppDelegate> weak(this);
-    for (const Entry& e : entries) {
-        auto command = e.command;
-        atalhos_.push_back(std::make_unique<TarvenaKit::AtalhoGlobal>(e.key, kControlShift, QString::fromUtf8(e.name),
-                                                                      [weak, command] {
-                                                                          if (weak)
-                                                                              (weak.data()->*command)();
-                                                                      }));
-    }
+    atalhos_ = Commands::registerHotkeys(Commands::table(),
+                                         [this](const Commands::Command& command) { return handlerFor(command); });
 }
 
 void AppDelegate::serveBusCommands()
 {
     QPointer<AppDelegate> weak(this);
-    const auto bind = [weak](void (AppDelegate::*command)()) {
-        return [weak, command] {
-            if (weak)
-                (weak.data()->*command)();
-        };
-    };
-    Platform::CommandBus::serve(this,
-                                {
-                                    {"CaptureScreen", bind(&AppDelegate::captureScreen)},
-                                    {"CaptureArea", bind(&AppDelegate::captureArea)},
-                                    {"CaptureWindow", bind(&AppDelegate::captureWindow)},
-                                    {"RecordScreen", bind(&AppDelegate::recordScreen)},
-                                    {"RecordAudio", bind(&AppDelegate::recordAudio)},
-                                    {"ExtractText", bind(&AppDelegate::extractText)},
-                                    {"ReadQRCode", bind(&AppDelegate::readQRCode)},
-                                    {"PinClipboard", bind(&AppDelegate::pinClipboard)},
-                                    {"ClosePinned", bind(&AppDelegate::closePinned)},
-                                    {"OpenImage", bind(&AppDelegate::openImage)},
-                                    {"Quit", bind(&AppDelegate::quit)},
-                                },
-                                [weak](const QString& path, Platform::CommandBus::TextReply reply) {
-                                    if (!weak) {
-                                        reply({1, {}, QStringLiteral("Lumzo is quitting")});
-                                        return;
-                                    }
-                                    weak->ocr_->readFile(path, [reply](const ReadTextCommand::Answer& a) {
-                                        reply({a.status, a.output, a.message});
-                                    });
-                                });
+    Platform::CommandBus::serve(
+        this,
+        Commands::busHandlers(Commands::table(),
+                              [this](const Commands::Command& command) { return handlerFor(command); }),
+        [weak](const QString& path, Platform::CommandBus::TextReply reply) {
+            if (!weak) {
+                reply({1, {}, QStringLiteral("Lumzo is quitting")});
+                return;
+            }
+            weak->ocr_->readFile(path, [reply](const ReadTextCommand::Answer& a) {
+                reply({a.status, a.output, a.message});
+            });
+        });
 }
 
 void AppDelegate::openCommandLineImages(const QStringList& arguments)
 {
-    for (qsizetype i = 1; i < arguments.size(); ++i) {
-        const QString& argument = arguments[i];
-        if (argument.startsWith(QLatin1Char('-')))
-            continue;
-        if (const auto image = Platform::ImageDecoder::decodeFile(argument))
-            openEditor(*image);
-    }
+    // A skipped argument is named on standard error, so a mistyped path or option is not lost
+    // without a word; the program starts all the same.
+    LaunchImages::read(
+        arguments, [this](const QImage& image) { openEditor(image); },
+        [](const QString& notice) { std::fprintf(stderr, "lumzo: %s\n", qUtf8Printable(notice)); });
 }
 
 // ---- commands
@@ -396,20 +388,8 @@ void AppDelegate::closePinned()
 void AppDelegate::openImage()
 {
     activateApplication();
-    QStringList filters;
-    for (const QByteArray& type : QImageReader::supportedMimeTypes())
-        filters << QString::fromLatin1(type);
     QFileDialog dialog;
-    dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.setMimeTypeFilters(filters);
-    dialog.setWindowTitle(tx("Abrir imagem…"));
-    // The list of image types is long; start on "all images".
-    const QStringList names = dialog.nameFilters();
-    for (const QString& name : names)
-        if (name.contains(QLatin1String("png"), Qt::CaseInsensitive)) {
-            dialog.selectNameFilter(name);
-            break;
-        }
+    OpenImageDialog::configure(dialog);
     if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()) {
         if (const auto image = Platform::ImageDecoder::decodeFile(dialog.selectedFiles().constFirst())) {
             openEditor(*image);
@@ -532,7 +512,12 @@ bool AppDelegate::sessionMayEnd()
 {
     if (deciding_)
         return true;
-    return confirmExit();
+    if (!confirmExit())
+        return false;
+    // The session is ending: a recording closes its file through the one quit path.
+    if (recording_ && recording_->writesAFile())
+        requestQuit();
+    return true;
 }
 
 } // namespace Quilmo

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "app/CommandTable.h"
 #include "capture/Capture.h"
 #include "desktop/Alerts.h"
 #include "instance/UmSoAberto.h"
+#include "language/Idioma.h"
 
 #include <QAction>
 #include <QImage>
@@ -52,6 +54,9 @@ public:
     // program path first.
     void finishLaunching(const QStringList& arguments);
     void handleReopen();
+    void showWelcome();
+    // The language row: stores the choice and starts again in it, once unsaved work is settled.
+    void escolherIdioma(TarvenaKit::Idioma idioma);
     // Launch step 2, before finishLaunching: exports the hand-over methods and takes the bus name,
     // or hands the command line's images to the copy already running.
     TarvenaKit::UmSoAberto::Resultado claimSingleInstance(const QStringList& arguments);
@@ -83,6 +88,10 @@ public:
     void fixPermission();
     void alternarAbrirAoEntrar();
     void quit() { requestQuit(); }
+
+    // What a command of the table runs on this controller; empty for a command that runs
+    // nothing by itself. The handler does nothing once the controller is gone.
+    std::function<void()> handlerFor(const Commands::Command& command);
 
     void openEditor(const QImage& image);
 

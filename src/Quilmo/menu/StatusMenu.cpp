@@ -4,9 +4,13 @@
 #include "capture/Permission.h"
 #include "clipboard/ClipboardImage.h"
 #include "common/Texts.h"
+#include "language/Idioma.h"
 #include "login/AbrirAoEntrar.h"
 #include "pins/PinnedImages.h"
 #include "plate/PlacaDeMenu.h"
+#include "settings/Preferences.h"
+#include "support/Suporte.h"
+#include "updates/Atualizacoes.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -25,44 +29,72 @@ constexpr const char* kCommandProperty = "lumzoCommand";
 
 // Runs a command once the menu is out of the way: a click has closed it already, a key
 // equivalent pressed while it is open closes it here.
-void connectCommand(QAction* item, QMenu& menu, AppDelegate& c, std::function<void(AppDelegate&)> run)
+void connectCommand(QAction* item, QMenu& menu, AppDelegate& c, std::function<void()> run)
 {
     item->setProperty(kCommandProperty, true);
-    QPointer<AppDelegate> weak(&c);
     QPointer<QMenu> weakMenu(&menu);
-    QObject::connect(item, &QAction::triggered, &c, [weak, weakMenu, run = std::move(run)] {
+    QObject::connect(item, &QAction::triggered, &c, [&c, weakMenu, run = std::move(run)] {
         if (weakMenu && weakMenu->isVisible())
             weakMenu->close();
-        QTimer::singleShot(0, weak.data(), [weak, run] {
-            if (weak)
-                run(*weak);
+        // The controller is the timer's context: a command pending when it goes is dropped.
+        QTimer::singleShot(0, &c, [run] {
+            if (run)
+                run();
         });
     });
 }
 
-QAction* command(QMenu& addTo, QMenu& top, const QString& title, const char* name, AppDelegate& c,
-                 void (AppDelegate::*action)(), const QKeySequence& keys = {})
+QString text(std::string_view view)
 {
-    QAction* item = addTo.addAction(title);
-    item->setObjectName(QString::fromLatin1(name));
-    item->setShortcut(keys);
+    return QString::fromUtf8(view.data(), static_cast<qsizetype>(view.size()));
+}
+
+QAction* commandRow(QMenu& m, AppDelegate& c, const Commands::Command& command, const HandlerFor& handlerFor)
+{
+    QAction* item = m.addAction(tx(command.menuTitle));
+    item->setObjectName(text(command.name));
+    // A system-wide key works from the menu too; a menu-only key is for the open menu alone.
+    const QKeyCombination keys = Commands::hasKey(command.hotkey) ? command.hotkey : command.menuKey;
+    if (Commands::hasKey(keys))
+        item->setShortcut(QKeySequence(keys));
     item->setShortcutVisibleInContextMenu(true);
-    connectCommand(item, top, c, [action](AppDelegate& d) { (d.*action)(); });
+    item->setCheckable(command.kind == Commands::RowKind::checkable);
+    connectCommand(item, m, c, handlerFor(command));
     return item;
 }
 
-QKeySequence controlShift(int digit)
+QMenu* delayedCaptures(QMenu& m, AppDelegate& c, const Commands::Command& command)
 {
-    return QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key(Qt::Key_0 + digit));
+    QMenu* delayed = m.addMenu(tx(command.menuTitle));
+    delayed->setObjectName(text(command.name));
+    QPointer<AppDelegate> weak(&c);
+    for (const int tag : {3, 5, 10, -3, -5, -10}) {
+        if (tag == -3)
+            delayed->addSeparator();
+        QAction* item = delayed->addAction(tag > 0 ? txInt("Tela em %lld s", tag) : txInt("Área em %lld s", -tag));
+        item->setData(tag);
+        connectCommand(item, m, c, [weak, tag] {
+            if (weak)
+                weak->captureDelayed(tag);
+        });
+    }
+    return delayed;
 }
 
-// A row of a feature that is not in this build yet: shown, so the menu keeps its shape, and
-// disabled rather than pretending to work.
-QAction* notYetBuilt(QMenu& menu, const QString& title)
+// The rows of one group, in table order.
+QList<QAction*> addGroup(QMenu& m, AppDelegate& c, std::span<const Commands::Command> table, Commands::MenuGroup group,
+                         const HandlerFor& handlerFor)
 {
-    QAction* item = menu.addAction(title);
-    item->setEnabled(false);
-    return item;
+    QList<QAction*> rows;
+    for (const Commands::Command& command : table) {
+        if (command.group != group || !command.menuTitle)
+            continue;
+        if (command.kind == Commands::RowKind::delayedCaptures)
+            rows << delayedCaptures(m, c, command)->menuAction();
+        else
+            rows << commandRow(m, c, command, handlerFor);
+    }
+    return rows;
 }
 
 QWidgetAction* header(QMenu& menu)
@@ -89,7 +121,7 @@ QString linha(bool temPermissao)
 QString textoAbrirAoEntrar()
 {
     return TarvenaKit::AbrirAoEntrar::precisaAprovar() ? tx("Aprovar em Ajustes › Itens de Início…")
-                                                     : tx("Abrir com o Mac");
+                                                       : tx("Abrir com o Mac");
 }
 
 bool validateMenuItem(const QAction& item)
@@ -101,6 +133,12 @@ bool validateMenuItem(const QAction& item)
 
 std::unique_ptr<QMenu> build(AppDelegate& c)
 {
+    return build(c, Commands::table(), [&c](const Commands::Command& command) { return c.handlerFor(command); });
+}
+
+std::unique_ptr<QMenu> build(AppDelegate& c, std::span<const Commands::Command> table, const HandlerFor& handlerFor)
+{
+    using Commands::MenuGroup;
     auto menu = std::make_unique<QMenu>();
     QMenu& m = *menu;
     m.setTitle(QStringLiteral("Lumzo"));
@@ -112,55 +150,58 @@ std::unique_ptr<QMenu> build(AppDelegate& c)
     m.addAction(c.placaItem);
     m.addSeparator();
 
-    QAction* fix =
-        command(m, m, tx("Falta liberar a Gravação de Tela…"), "fixPermission", c, &AppDelegate::fixPermission);
-    fix->setIcon(warningIcon());
-    fix->setIconVisibleInMenu(true);
-    c.permissionItems = {fix, m.addSeparator()};
+    c.permissionItems = addGroup(m, c, table, MenuGroup::permission, handlerFor);
+    for (QAction* row : c.permissionItems)
+        if (row->objectName() == QLatin1String(kFixPermission)) {
+            row->setIcon(warningIcon());
+            row->setIconVisibleInMenu(true);
+        }
+    c.permissionItems << m.addSeparator();
 
-    command(m, m, tx("Capturar tela"), "captureScreen", c, &AppDelegate::captureScreen, controlShift(1));
-    command(m, m, tx("Capturar área"), "captureArea", c, &AppDelegate::captureArea, controlShift(2));
-    command(m, m, tx("Capturar janela"), "captureWindow", c, &AppDelegate::captureWindow, controlShift(3));
+    addGroup(m, c, table, MenuGroup::capture, handlerFor);
+    m.addSeparator();
 
-    QMenu* delayed = m.addMenu(tx("Capturar com atraso"));
-    delayed->setObjectName(QStringLiteral("captureDelayed"));
-    for (const int tag : {3, 5, 10, -3, -5, -10}) {
-        if (tag == -3)
-            delayed->addSeparator();
-        QAction* item = delayed->addAction(tag > 0 ? txInt("Tela em %lld s", tag) : txInt("Área em %lld s", -tag));
-        item->setData(tag);
-        connectCommand(item, m, c, [tag](AppDelegate& d) { d.captureDelayed(tag); });
+    for (QAction* row : addGroup(m, c, table, MenuGroup::images, handlerFor))
+        if (row->objectName() == QLatin1String(kClosePinned)) {
+            c.closePinsItem = row;
+            row->setVisible(false);
+        }
+    m.addSeparator();
+
+    for (QAction* row : addGroup(m, c, table, MenuGroup::login, handlerFor))
+        if (row->objectName() == QLatin1String(kOpenAtLogin)) {
+            c.abrirAoEntrarItem = row;
+            row->setText(textoAbrirAoEntrar());
+        }
+    QPointer<AppDelegate> weak(&c);
+    QMenu* language = TarvenaKit::IdiomaDe::itemDeMenu(
+        tx("Idioma"), tx("Automático (segue o Mac)"), Platform::Preferences::standard(),
+        [weak](TarvenaKit::Idioma idioma) {
+            if (weak)
+                weak->escolherIdioma(idioma);
+        },
+        &m);
+    language->setObjectName(QStringLiteral("idioma"));
+    m.addMenu(language);
+    QAction* report = m.addAction(tx("Relatar um problema…"));
+    report->setObjectName(QStringLiteral("relatarProblema"));
+    QObject::connect(report, &QAction::triggered, &m, [weak] {
+        if (weak && weak->suporte())
+            weak->suporte()->relatar(std::nullopt);
+    });
+    // Without a feed address (an installed package is updated by the system) the row is absent.
+    if (QAction* updates = c.updates() ? c.updates()->item(&m) : nullptr) {
+        m.addSeparator();
+        updates->setObjectName(QStringLiteral("procurarAtualizacoes"));
+        m.addAction(updates);
     }
 
-    command(m, m, tx("Gravar tela…"), "recordScreen", c, &AppDelegate::recordScreen, controlShift(4));
-    command(m, m, tx("Gravar áudio…"), "recordAudio", c, &AppDelegate::recordAudio, controlShift(5));
-    command(m, m, tx("Extrair texto"), "extractText", c, &AppDelegate::extractText, controlShift(6));
-    command(m, m, tx("Ler QR code"), "readQRCode", c, &AppDelegate::readQRCode);
-    m.addSeparator();
-
-    command(m, m, tx("Abrir imagem…"), "openImage", c, &AppDelegate::openImage);
-    command(m, m, tx("Fixar o que está copiado"), kPinClipboard, c, &AppDelegate::pinClipboard);
-    c.closePinsItem = command(m, m, tx("Fechar imagens fixadas"), "closePinned", c, &AppDelegate::closePinned);
-    c.closePinsItem->setVisible(false);
-    m.addSeparator();
-
-    c.abrirAoEntrarItem = command(m, m, textoAbrirAoEntrar(), "alternarAbrirAoEntrar", c, &AppDelegate::alternarAbrirAoEntrar);
-    c.abrirAoEntrarItem->setCheckable(true);
-    // Open at login, the language choice, problem reports and update checks come with their
-    // own parts of the kit; until then their rows stay disabled.
-    c.abrirAoEntrarItem->setProperty(kCommandProperty, false);
-    c.abrirAoEntrarItem->setEnabled(false);
-    QMenu* language = m.addMenu(tx("Idioma"));
-    language->setObjectName(QStringLiteral("idioma"));
-    language->menuAction()->setEnabled(false);
-    notYetBuilt(m, tx("Relatar um problema…"));
-    m.addSeparator();
-    notYetBuilt(m, tx("Procurar atualizações…"));
-
-    QPointer<AppDelegate> weak(&c);
     QWidgetAction* footer = TarvenaKit::PlacaDeMenu::rodape(
         QStringLiteral("TARVENA · TR-01"), {tx("Sobre"), tx("Sobre o Lumzo")}, {tx("Sair"), tx("Sair do Lumzo")},
-        {}, // the welcome card is not in this build yet
+        [weak] {
+            if (weak)
+                weak->showWelcome();
+        },
         [weak] {
             if (weak)
                 weak->quit();
@@ -170,9 +211,8 @@ std::unique_ptr<QMenu> build(AppDelegate& c)
     m.addAction(footer);
 
     // The visible way out is the footer's link; Ctrl+Q stays on a hidden row.
-    QAction* quitItem =
-        command(m, m, tx("Sair do Lumzo"), kQuit, c, &AppDelegate::quit, QKeySequence(Qt::CTRL | Qt::Key_Q));
-    quitItem->setVisible(false);
+    for (QAction* row : addGroup(m, c, table, MenuGroup::hidden, handlerFor))
+        row->setVisible(false);
 
     // A row's own shortcut shows its key but does not answer it: in a menu that no menu bar
     // holds it is never in context, and a hidden row's not at all. The open menu holds the

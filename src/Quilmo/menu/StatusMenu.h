@@ -1,8 +1,11 @@
 #pragma once
 
+#include "app/CommandTable.h"
+
 #include <QAction>
 #include <QMenu>
 #include <QString>
+#include <functional>
 #include <memory>
 
 namespace Quilmo {
@@ -11,7 +14,15 @@ class AppDelegate;
 
 // The tray icon's menu: built once, refreshed each time it opens.
 namespace StatusMenu {
+// What a command row runs, given the row's command.
+using HandlerFor = std::function<std::function<void()>(const Commands::Command&)>;
+
+// The menu of the command table, each row running the controller's handler.
 std::unique_ptr<QMenu> build(AppDelegate& controller);
+// The menu of any table, each row running what `handlerFor` gives for its command; the menu owns
+// its actions and the shortcuts that answer their keys.
+std::unique_ptr<QMenu> build(AppDelegate& controller, std::span<const Commands::Command> table,
+                             const HandlerFor& handlerFor);
 // The refresh on opening: a new header plate, the permission rows, the close-pins row and
 // the open-at-login row.
 void willOpen(AppDelegate& controller, QMenu& menu);
@@ -24,6 +35,9 @@ QString textoAbrirAoEntrar();
 // Object names of the rows, for the menu's own lookups and for tests.
 inline constexpr const char* kPinClipboard = "pinClipboard";
 inline constexpr const char* kQuit = "quit";
+inline constexpr const char* kFixPermission = "fixPermission";
+inline constexpr const char* kClosePinned = "closePinned";
+inline constexpr const char* kOpenAtLogin = "alternarAbrirAoEntrar";
 } // namespace StatusMenu
 
 } // namespace Quilmo

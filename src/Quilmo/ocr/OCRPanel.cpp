@@ -109,8 +109,9 @@ void OCRPanel::show(const OCRPanelState& state)
         break;
     case OCRPanelState::Kind::noText:
         setText({}, false);
-        status_->setText(twoLines("Não encontramos texto nesta área.",
-                                  "Selecione uma área mais próxima ou aumente o conteúdo na tela."));
+        status_->setText(
+            twoLines(QT_TRANSLATE_NOOP("Lumzo", "Não encontramos texto nesta área."),
+                     QT_TRANSLATE_NOOP("Lumzo", "Selecione uma área mais próxima ou aumente o conteúdo na tela.")));
         copyButton_->setEnabled(false);
         break;
     case OCRPanelState::Kind::failed:
@@ -125,8 +126,9 @@ void OCRPanel::showPreparing()
 {
     if (state_.kind != OCRPanelState::Kind::reading)
         return;
-    status_->setText(twoLines("Preparando o leitor de texto.",
-                              "Na primeira vez depois de uma atualização, pode levar até 1 minuto."));
+    status_->setText(
+        twoLines(QT_TRANSLATE_NOOP("Lumzo", "Preparando o leitor de texto."),
+                 QT_TRANSLATE_NOOP("Lumzo", "Na primeira vez depois de uma atualização, pode levar até 1 minuto.")));
 }
 
 void OCRPanel::setStatus(const QString& status)

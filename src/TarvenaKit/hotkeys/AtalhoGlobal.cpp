@@ -3,13 +3,14 @@
 #include "log/Log.h"
 
 #include <QCoreApplication>
+#include <QKeySequence>
 #include <QTimer>
 #include <map>
+#include <utility>
 
 namespace TarvenaKit {
 
 using Platform::HotKeys::HotKeyId;
-using Platform::HotKeys::kEventNotHandled;
 using Platform::HotKeys::kOk;
 
 namespace {
@@ -42,14 +43,14 @@ AtalhoGlobal::Ambiente& ambiente()
 
 // The one handler every press of the process goes through.
 struct Tratador {
-    static int tratar(HotKeyId id)
+    static bool tratar(HotKeyId id)
     {
         if (id.signature != AtalhoGlobal::kAssinatura)
-            return kEventNotHandled;
+            return false;
         const auto& vivos = estado().vivos;
         const auto it = vivos.find(id.id);
         if (it == vivos.end() || it->second.expired())
-            return kEventNotHandled;
+            return false;
         // Run after the handler has returned, in the next turn of the main loop; a shortcut
         // released in between does not fire.
         std::weak_ptr<AtalhoGlobal*> fraco = it->second;
@@ -64,7 +65,7 @@ struct Tratador {
                 }
             },
             Qt::QueuedConnection);
-        return kOk;
+        return true;
     }
 
     static bool instalar()
@@ -89,10 +90,26 @@ void AtalhoGlobal::usarAmbiente(Ambiente novo)
     e.tratador = false;
 }
 
-AtalhoGlobal::AtalhoGlobal(std::uint32_t tecla, std::uint32_t modificadores, QString nome,
-                           std::function<void()> aoApertar)
-    : numero_(estado().proximoNumero++), tecla_(tecla), modificadores_(modificadores), nome_(std::move(nome)),
-      aoApertar_(std::move(aoApertar)), eu_(std::make_shared<AtalhoGlobal*>(this))
+QString AtalhoGlobal::nomeDe(QKeyCombination tecla)
+{
+    // The modifiers in the order the desktop's shortcut settings show them; Qt calls Super Meta.
+    QString nome;
+    const Qt::KeyboardModifiers modificadores = tecla.keyboardModifiers();
+    for (const auto& [modificador, palavra] :
+         {std::pair{Qt::ControlModifier, "Ctrl+"}, std::pair{Qt::AltModifier, "Alt+"},
+          std::pair{Qt::ShiftModifier, "Shift+"}, std::pair{Qt::MetaModifier, "Super+"}})
+        if (modificadores & modificador)
+            nome += QLatin1String(palavra);
+    return nome + QKeySequence(tecla.key()).toString(QKeySequence::PortableText);
+}
+
+AtalhoGlobal::AtalhoGlobal(QKeyCombination tecla, std::function<void()> aoApertar)
+    : AtalhoGlobal(tecla, nomeDe(tecla), std::move(aoApertar))
+{}
+
+AtalhoGlobal::AtalhoGlobal(QKeyCombination tecla, QString nome, std::function<void()> aoApertar)
+    : numero_(estado().proximoNumero++), tecla_(tecla), nome_(std::move(nome)), aoApertar_(std::move(aoApertar)),
+      eu_(std::make_shared<AtalhoGlobal*>(this))
 {
     if (!Tratador::instalar())
         return;
@@ -144,7 +161,7 @@ void AtalhoGlobal::registrar(int tentativa, std::uint64_t geracao)
         return;
 
     Platform::HotKeys::Handle handle = 0;
-    const int status = ambiente().servico->registerHotKey(tecla_, modificadores_, {kAssinatura, numero_}, handle);
+    const int status = ambiente().servico->registerHotKey(tecla_, {kAssinatura, numero_}, handle);
     if (status == kOk) {
         referencia_ = handle;
         return;

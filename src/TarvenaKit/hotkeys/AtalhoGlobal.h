@@ -2,6 +2,7 @@
 
 #include "hotkeys/HotKeyService.h"
 
+#include <QKeyCombination>
 #include <QString>
 #include <chrono>
 #include <cstdint>
@@ -16,9 +17,10 @@ namespace TarvenaKit {
 // desktop refuses is tried again, 10 times in all, 1 second apart.
 class AtalhoGlobal {
 public:
-    // `tecla` is a virtual key code (18 is the 1 key, 53 is Esc); `modificadores` adds up
-    // Platform::HotKeys::kCommand, kShift, kOption and kControl.
-    AtalhoGlobal(std::uint32_t tecla, std::uint32_t modificadores, QString nome, std::function<void()> aoApertar);
+    // `tecla` is the key with its modifiers (Meta is the Super key); `nome` names it in the log.
+    AtalhoGlobal(QKeyCombination tecla, QString nome, std::function<void()> aoApertar);
+    // Named after its keys, as the desktop spells them ("Ctrl+Super+Esc").
+    AtalhoGlobal(QKeyCombination tecla, std::function<void()> aoApertar);
     ~AtalhoGlobal();
     AtalhoGlobal(const AtalhoGlobal&) = delete;
     AtalhoGlobal& operator=(const AtalhoGlobal&) = delete;
@@ -28,8 +30,7 @@ public:
     void desregistrar();
 
     std::uint32_t numero() const { return numero_; }
-    std::uint32_t tecla() const { return tecla_; }
-    std::uint32_t modificadores() const { return modificadores_; }
+    QKeyCombination tecla() const { return tecla_; }
     const QString& nome() const { return nome_; }
     bool registrado() const { return referencia_.has_value(); }
 
@@ -38,6 +39,9 @@ public:
         (std::uint32_t('T') << 24) | (std::uint32_t('R') << 16) | (std::uint32_t('V') << 8) | std::uint32_t('N');
     static constexpr int kTentativas = 10;
     static constexpr std::chrono::milliseconds kIntervalo{1000};
+
+    // A key combination as the desktop's own shortcut settings write it: "Ctrl+Shift+1".
+    static QString nomeDe(QKeyCombination tecla);
 
     // Where the shortcuts register and how a retry waits: the desktop's service and the main
     // loop's timer unless a test puts its own in. Changing it forgets the installed handler.
@@ -52,8 +56,7 @@ private:
     void tirarDosVivos();
 
     std::uint32_t numero_;
-    std::uint32_t tecla_;
-    std::uint32_t modificadores_;
+    QKeyCombination tecla_;
     QString nome_;
     std::function<void()> aoApertar_;
     std::optional<Platform::HotKeys::Handle> referencia_;

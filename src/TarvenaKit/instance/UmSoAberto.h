@@ -36,7 +36,7 @@ bool variavelDeTeste(const QStringList& nomes);
 // One running copy per user. Same version: hand the images over and exit. Different versions:
 // the newest serves; an older running copy gets the polite quit and is never forced, so nothing
 // it is asking about or writing is lost; when its user cancels, the images go to it instead.
-Resultado fecharCopiasAntigas(Platform::InstanceChannel& canal, const QString& minhaVersao,
-                              const QStringList& imagens, bool teste, const Tempos& tempos = {});
+Resultado fecharCopiasAntigas(Platform::InstanceChannel& canal, const QString& minhaVersao, const QStringList& imagens,
+                              bool teste, const Tempos& tempos = {});
 
 } // namespace TarvenaKit::UmSoAberto

@@ -5,7 +5,6 @@
 #include "mail/MailServices.h"
 #include "settings/Preferences.h"
 
-#include <QAction>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -148,13 +147,6 @@ void Suporte::avisarDaQueda(const QString& relatorio)
                                 {textos.enviarRelatorio(), textos.agoraNao()});
     if (resposta == Platform::kFirstButton)
         relatar(relatorio);
-}
-
-QAction* Suporte::itemDeMenu(QObject* parent)
-{
-    auto* item = new QAction(TextosDoSuporte::atual().itemDeMenu(), parent);
-    connect(item, &QAction::triggered, this, [this] { relatar(std::nullopt); });
-    return item;
 }
 
 Suporte::Leitor Suporte::leitor(const QString& email, const QString& navegador)

@@ -10,8 +10,6 @@
 #include <functional>
 #include <optional>
 
-class QAction;
-
 namespace Platform {
 class AlertPresenter;
 class MailServices;
@@ -42,8 +40,6 @@ public:
     // Offers the newest crash report written since the last look; the first run only notes the
     // time. Skipped when an environment variable's name holds "AUTOTESTE".
     void verificarQuedaAnterior(const QString& pasta, const QString& executavel, const QDateTime& agora);
-    // The "Relatar um problema…" row.
-    QAction* itemDeMenu(QObject* parent);
     // Hands the message to the user's mail program; the user sends it.
     void relatar(const std::optional<QString>& anexo);
 

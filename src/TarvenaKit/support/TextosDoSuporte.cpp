@@ -50,11 +50,6 @@ QString TextosDoSuporte::textoParaCopiar(const QString& endereco, const QString&
            QStringLiteral(": ") + assunto + QStringLiteral("\n\n") + corpo;
 }
 
-QString TextosDoSuporte::itemDeMenu() const
-{
-    return portugues ? QStringLiteral("Relatar um problema…") : QStringLiteral("Report a Problem…");
-}
-
 QString TextosDoSuporte::explicacaoDaQueda() const
 {
     return portugues ? QStringLiteral("O Lumzo guardou um relatório técnico do erro. Se você enviar, vamos usá-lo para "

@@ -19,7 +19,6 @@ struct TextosDoSuporte {
     QString tituloSemApp(const QString& endereco) const;
     QString textoParaCopiar(const QString& endereco, const QString& assunto, const QString& corpo) const;
 
-    QString itemDeMenu() const;
     QString explicacaoDaQueda() const;
     QString enviarRelatorio() const;
     QString agoraNao() const;

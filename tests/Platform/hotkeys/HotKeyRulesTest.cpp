@@ -1,7 +1,7 @@
 #include "hotkeys/GrabRules.h"
 #include "hotkeys/GrabTable.h"
 #include "hotkeys/HotKeyService.h"
-#include "hotkeys/VirtualKeys.h"
+#include "hotkeys/KeySyms.h"
 
 #include <gtest/gtest.h>
 
@@ -14,24 +14,31 @@ constexpr std::uint32_t kSuperL = 0xffeb, kSuperR = 0xffec, kHyperL = 0xffed, kA
                         kNumLock = 0xff7f, kShiftL = 0xffe1, kCapsLock = 0xffe5, kControlL = 0xffe3;
 } // namespace
 
-TEST(VirtualKeys, TranslatesTheShortcutTableKeysToKeysyms)
+TEST(KeySyms, QtKeysBecomeTheSymbolsTheKeyboardTypes)
 {
     struct Case {
-        std::uint32_t virtualKey;
+        Qt::Key key;
         std::uint32_t keysym;
     };
-    // The digits are not in order: 5 is 23 and 6 is 22.
-    const Case cases[] = {{18, '1'}, {19, '2'},    {20, '3'}, {21, '4'},     {23, '5'},    {22, '6'},
-                          {26, '7'}, {28, '8'},    {25, '9'}, {29, '0'},     {53, 0xff1b}, {0, 'a'},
-                          {12, 'q'}, {36, 0xff0d}, {49, ' '}, {122, 0xffbe}, {126, 0xff52}};
+    // Letters as the lower-case symbol of a key's first column, whatever case Qt names them in;
+    // the digits and punctuation as themselves; the rest by their own symbols.
+    const Case cases[] = {
+        {Qt::Key_1, '1'},           {Qt::Key_6, '6'},         {Qt::Key_0, '0'},         {Qt::Key_A, 'a'},
+        {Qt::Key_Q, 'q'},           {Qt::Key_Z, 'z'},         {Qt::Key_Space, ' '},     {Qt::Key_Minus, '-'},
+        {Qt::Key_BracketLeft, '['}, {Qt::Key_Agrave, 0xe0},   {Qt::Key_multiply, 0xd7}, {Qt::Key_ssharp, 0xdf},
+        {Qt::Key_Escape, 0xff1b},   {Qt::Key_Return, 0xff0d}, {Qt::Key_Enter, 0xff8d},  {Qt::Key_Tab, 0xff09},
+        {Qt::Key_Backtab, 0xfe20},  {Qt::Key_Print, 0xff61},  {Qt::Key_Delete, 0xffff}, {Qt::Key_Up, 0xff52},
+        {Qt::Key_PageDown, 0xff56}, {Qt::Key_F1, 0xffbe},     {Qt::Key_F12, 0xffc9},    {Qt::Key_F35, 0xffe0},
+    };
     for (const Case& c : cases) {
-        const auto keysym = keysymForVirtualKey(c.virtualKey);
-        ASSERT_TRUE(keysym) << c.virtualKey;
-        EXPECT_EQ(*keysym, c.keysym) << c.virtualKey;
+        const auto keysym = keysymFor(c.key);
+        ASSERT_TRUE(keysym) << c.key;
+        EXPECT_EQ(*keysym, c.keysym) << c.key;
     }
-    // Codes with no key on the main keyboard, or none at all.
-    for (const std::uint32_t none : {10u, 52u, 54u, 200u, 0xFFFFFFFFu})
-        EXPECT_FALSE(keysymForVirtualKey(none)) << none;
+    // Modifier keys alone, keys X has no symbol for, and no key at all.
+    for (const Qt::Key none :
+         {Qt::Key_Shift, Qt::Key_Control, Qt::Key_Meta, Qt::Key_CapsLock, Qt::Key_unknown, Qt::Key_Launch0, Qt::Key(0)})
+        EXPECT_FALSE(keysymFor(none)) << none;
 }
 
 TEST(ModifierMap, FindsSuperAltAndNumLockWhereverTheKeyboardPutsThem)
@@ -59,14 +66,15 @@ TEST(ModifierMap, ShortcutFlagsBecomeXModifiers)
 {
     const ModifierBits usual{kXMod4, kXMod1, kXMod2};
     const ModifierBits moved{kMod3, kXMod1, kMod5};
-    EXPECT_EQ(xModifiers(4608, usual), kXControl | kXShift);
-    EXPECT_EQ(xModifiers(kControl | kCommand, usual), kXControl | kXMod4);
-    EXPECT_EQ(xModifiers(kControl | kCommand, moved), kXControl | kMod3);
-    EXPECT_EQ(xModifiers(kOption | kShift, usual), kXMod1 | kXShift);
-    EXPECT_EQ(xModifiers(0, usual), 0);
-    // Caps Lock (1024) and unknown flags cannot be grabbed as modifiers.
-    EXPECT_FALSE(xModifiers(kControl | 1024, usual));
-    EXPECT_FALSE(xModifiers(1u << 20, usual));
+    EXPECT_EQ(xModifiers(Qt::ControlModifier | Qt::ShiftModifier, usual), kXControl | kXShift);
+    // Meta is the Super key, wherever this keyboard's map puts it.
+    EXPECT_EQ(xModifiers(Qt::ControlModifier | Qt::MetaModifier, usual), kXControl | kXMod4);
+    EXPECT_EQ(xModifiers(Qt::ControlModifier | Qt::MetaModifier, moved), kXControl | kMod3);
+    EXPECT_EQ(xModifiers(Qt::AltModifier | Qt::ShiftModifier, usual), kXMod1 | kXShift);
+    EXPECT_EQ(xModifiers(Qt::NoModifier, usual), 0);
+    // The keypad and group-switch flags are no keys one can hold.
+    EXPECT_FALSE(xModifiers(Qt::ControlModifier | Qt::KeypadModifier, usual));
+    EXPECT_FALSE(xModifiers(Qt::GroupSwitchModifier, usual));
 }
 
 TEST(ModifierMap, EveryLockCombinationIsGrabbed)

@@ -10,12 +10,14 @@
 using LumzoTest::FakeHotKeyEnvironment;
 using Platform::HotKeys::HotKeyId;
 using Platform::HotKeys::kBadAccess;
-using Platform::HotKeys::kEventNotHandled;
 using Platform::HotKeys::kOk;
 using TarvenaKit::AtalhoGlobal;
 
 namespace {
 constexpr std::uint32_t kTRVN = 0x5452564E;
+constexpr QKeyCombination kCtrlShift1(Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_1);
+constexpr QKeyCombination kCtrlShift2(Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_2);
+constexpr QKeyCombination kCtrlSuperEsc(Qt::ControlModifier | Qt::MetaModifier, Qt::Key_Escape);
 
 void runPosted()
 {
@@ -26,14 +28,20 @@ void runPosted()
 TEST(AtalhoGlobal, NumbersFollowOneAnotherAndNameTheKey)
 {
     FakeHotKeyEnvironment env;
-    AtalhoGlobal first(18, 4608, QStringLiteral("⌃⇧1"), [] {});
-    AtalhoGlobal second(53, 4096 + 256, QStringLiteral("⌃⌘ Esc"), [] {});
+    AtalhoGlobal first(kCtrlShift1, QStringLiteral("Ctrl+Shift+1"), [] {});
+    AtalhoGlobal second(kCtrlSuperEsc, [] {});
     EXPECT_EQ(second.numero(), first.numero() + 1);
+    // Without a name of its own, a shortcut is named as the desktop's settings write its keys.
+    EXPECT_EQ(second.nome(), QStringLiteral("Ctrl+Super+Esc"));
+    EXPECT_EQ(AtalhoGlobal::nomeDe(kCtrlShift1), QStringLiteral("Ctrl+Shift+1"));
+    EXPECT_EQ(AtalhoGlobal::nomeDe(QKeyCombination(
+                  Qt::MetaModifier | Qt::ShiftModifier | Qt::AltModifier | Qt::ControlModifier, Qt::Key_F4)),
+              QStringLiteral("Ctrl+Alt+Shift+Super+F4"));
     EXPECT_EQ(AtalhoGlobal::kAssinatura, kTRVN);
     ASSERT_EQ(env.service.attempts.size(), 2u);
     EXPECT_EQ(env.service.attempts[0].id, (HotKeyId{kTRVN, first.numero()}));
-    EXPECT_EQ(env.service.attempts[0].key, 18u);
-    EXPECT_EQ(env.service.attempts[0].modifiers, 4608u);
+    EXPECT_EQ(env.service.attempts[0].keys, kCtrlShift1);
+    EXPECT_EQ(env.service.attempts[1].keys, kCtrlSuperEsc);
     EXPECT_EQ(env.service.attempts[1].id, (HotKeyId{kTRVN, second.numero()}));
     EXPECT_TRUE(first.registrado());
     // One handler for the whole process.
@@ -44,18 +52,18 @@ TEST(AtalhoGlobal, APressRunsTheCallbackAfterTheHandlerReturns)
 {
     FakeHotKeyEnvironment env;
     int first = 0, second = 0;
-    AtalhoGlobal a(18, 4608, QStringLiteral("⌃⇧1"), [&] { ++first; });
-    AtalhoGlobal b(19, 4608, QStringLiteral("⌃⇧2"), [&] { ++second; });
+    AtalhoGlobal a(kCtrlShift1, QStringLiteral("Ctrl+Shift+1"), [&] { ++first; });
+    AtalhoGlobal b(kCtrlShift2, QStringLiteral("Ctrl+Shift+2"), [&] { ++second; });
 
-    EXPECT_EQ(env.service.press({kTRVN, b.numero()}), kOk);
+    EXPECT_TRUE(env.service.press({kTRVN, b.numero()}));
     EXPECT_EQ(second, 0) << "the callback must not run inside the platform's handler";
     runPosted();
     EXPECT_EQ(second, 1);
     EXPECT_EQ(first, 0);
 
     // Another program's signature, or a number nobody has: not ours.
-    EXPECT_EQ(env.service.press({0x41424344, a.numero()}), kEventNotHandled);
-    EXPECT_EQ(env.service.press({kTRVN, b.numero() + 1000}), kEventNotHandled);
+    EXPECT_FALSE(env.service.press({0x41424344, a.numero()}));
+    EXPECT_FALSE(env.service.press({kTRVN, b.numero() + 1000}));
     runPosted();
     EXPECT_EQ(first, 0);
 }
@@ -64,17 +72,17 @@ TEST(AtalhoGlobal, AReleasedShortcutNeverFires)
 {
     FakeHotKeyEnvironment env;
     int fired = 0;
-    auto shortcut = std::make_unique<AtalhoGlobal>(18, 4608, QStringLiteral("⌃⇧1"), [&] { ++fired; });
+    auto shortcut = std::make_unique<AtalhoGlobal>(kCtrlShift1, QStringLiteral("Ctrl+Shift+1"), [&] { ++fired; });
     const std::uint32_t number = shortcut->numero();
     const auto handle = env.service.registered.begin()->first;
 
     // Pressed, then released before the queued callback runs.
-    EXPECT_EQ(env.service.press({kTRVN, number}), kOk);
+    EXPECT_TRUE(env.service.press({kTRVN, number}));
     shortcut.reset();
     runPosted();
     EXPECT_EQ(fired, 0);
     EXPECT_EQ(env.service.unregistered, std::vector<Platform::HotKeys::Handle>{handle});
-    EXPECT_EQ(env.service.press({kTRVN, number}), kEventNotHandled);
+    EXPECT_FALSE(env.service.press({kTRVN, number}));
 }
 
 TEST(AtalhoGlobal, ACallbackMayReleaseItsOwnShortcut)
@@ -82,7 +90,7 @@ TEST(AtalhoGlobal, ACallbackMayReleaseItsOwnShortcut)
     FakeHotKeyEnvironment env;
     std::unique_ptr<AtalhoGlobal> shortcut;
     int fired = 0;
-    shortcut = std::make_unique<AtalhoGlobal>(53, 4096 + 256, QStringLiteral("⌃⌘ Esc"), [&] {
+    shortcut = std::make_unique<AtalhoGlobal>(kCtrlSuperEsc, QStringLiteral("Ctrl+Super+Esc"), [&] {
         ++fired;
         shortcut.reset();
     });
@@ -97,7 +105,7 @@ TEST(AtalhoGlobal, ARefusedKeyIsRetriedEverySecondAndPickedUpWhenFreed)
     FakeHotKeyEnvironment env;
     env.service.refusals = {kBadAccess, kBadAccess, kBadAccess};
     LumzoTest::LogCapture log("org.tarvena.Lumzo.tarvenakit");
-    AtalhoGlobal shortcut(18, 4608, QStringLiteral("⌃⇧1"), [] {});
+    AtalhoGlobal shortcut(kCtrlShift1, QStringLiteral("Ctrl+Shift+1"), [] {});
     EXPECT_FALSE(shortcut.registrado());
     int rounds = 0;
     while (!env.scheduler.pending.empty()) {
@@ -116,13 +124,13 @@ TEST(AtalhoGlobal, GivesUpAfterTenAttemptsWithOneLogLine)
     FakeHotKeyEnvironment env;
     env.service.refusals = std::deque<int>(20, kBadAccess);
     LumzoTest::LogCapture log("org.tarvena.Lumzo.tarvenakit");
-    AtalhoGlobal shortcut(18, 4608, QStringLiteral("⌃⇧1"), [] {});
+    AtalhoGlobal shortcut(kCtrlShift1, QStringLiteral("Ctrl+Shift+1"), [] {});
     while (env.scheduler.runDue()) {
     }
     EXPECT_EQ(env.service.attempts.size(), 10u);
     EXPECT_FALSE(shortcut.registrado());
     ASSERT_EQ(log.messages.size(), 1);
-    EXPECT_EQ(log.messages[0], QStringLiteral("atalho ⌃⇧1: não registrou (10)"));
+    EXPECT_EQ(log.messages[0], QStringLiteral("atalho Ctrl+Shift+1: não registrou (10)"));
     EXPECT_EQ(log.types[0], QtCriticalMsg);
 }
 
@@ -130,7 +138,7 @@ TEST(AtalhoGlobal, APendingRetryOfAReleasedShortcutDoesNothing)
 {
     FakeHotKeyEnvironment env;
     env.service.refusals = {kBadAccess};
-    auto shortcut = std::make_unique<AtalhoGlobal>(18, 4608, QStringLiteral("⌃⇧1"), [] {});
+    auto shortcut = std::make_unique<AtalhoGlobal>(kCtrlShift1, QStringLiteral("Ctrl+Shift+1"), [] {});
     ASSERT_EQ(env.scheduler.pending.size(), 1u);
     shortcut.reset();
     env.scheduler.runDue();
@@ -142,20 +150,20 @@ TEST(AtalhoGlobal, UnregisterAndRegisterAgain)
 {
     FakeHotKeyEnvironment env;
     int fired = 0;
-    AtalhoGlobal shortcut(18, 4608, QStringLiteral("⌃⇧1"), [&] { ++fired; });
+    AtalhoGlobal shortcut(kCtrlShift1, QStringLiteral("Ctrl+Shift+1"), [&] { ++fired; });
     shortcut.registrarDeNovo(); // registered already: nothing
     EXPECT_EQ(env.service.attempts.size(), 1u);
 
     shortcut.desregistrar();
     EXPECT_FALSE(shortcut.registrado());
     EXPECT_EQ(env.service.unregistered.size(), 1u);
-    EXPECT_EQ(env.service.press({kTRVN, shortcut.numero()}), kEventNotHandled);
+    EXPECT_FALSE(env.service.press({kTRVN, shortcut.numero()}));
 
     shortcut.registrarDeNovo();
     EXPECT_TRUE(shortcut.registrado());
     EXPECT_EQ(env.service.attempts.size(), 2u);
     EXPECT_EQ(env.service.attempts[1].id.id, shortcut.numero()) << "the number stays the object's own";
-    EXPECT_EQ(env.service.press({kTRVN, shortcut.numero()}), kOk);
+    EXPECT_TRUE(env.service.press({kTRVN, shortcut.numero()}));
     runPosted();
     EXPECT_EQ(fired, 1);
 }
@@ -164,7 +172,7 @@ TEST(AtalhoGlobal, ARetryFromBeforeAnUnregistrationStopsThere)
 {
     FakeHotKeyEnvironment env;
     env.service.refusals = {kBadAccess, kBadAccess};
-    AtalhoGlobal shortcut(18, 4608, QStringLiteral("⌃⇧1"), [] {});
+    AtalhoGlobal shortcut(kCtrlShift1, QStringLiteral("Ctrl+Shift+1"), [] {});
     shortcut.desregistrar();
     shortcut.registrarDeNovo(); // refused once more: a new retry is pending beside the old one
     ASSERT_EQ(env.scheduler.pending.size(), 2u);
@@ -180,16 +188,16 @@ TEST(AtalhoGlobal, AHandlerThatCannotBeInstalledIsLoggedAndTriedAgainByTheNextSh
     env.service.installStatus = -1;
     LumzoTest::LogCapture log("org.tarvena.Lumzo.tarvenakit");
     int fired = 0;
-    AtalhoGlobal first(18, 4608, QStringLiteral("⌃⇧1"), [&] { ++fired; });
+    AtalhoGlobal first(kCtrlShift1, QStringLiteral("Ctrl+Shift+1"), [&] { ++fired; });
     EXPECT_FALSE(first.registrado());
     EXPECT_TRUE(env.service.attempts.empty());
     ASSERT_EQ(log.messages.size(), 1);
     EXPECT_EQ(log.messages[0], QStringLiteral("atalhos: não instalou o tratador (-1)"));
 
     env.service.installStatus = kOk;
-    AtalhoGlobal second(19, 4608, QStringLiteral("⌃⇧2"), [] {});
+    AtalhoGlobal second(kCtrlShift2, QStringLiteral("Ctrl+Shift+2"), [] {});
     EXPECT_EQ(env.service.installs, 2);
     EXPECT_TRUE(second.registrado());
     // The first one was never put among the live shortcuts.
-    EXPECT_EQ(env.service.press({kTRVN, first.numero()}), kEventNotHandled);
+    EXPECT_FALSE(env.service.press({kTRVN, first.numero()}));
 }

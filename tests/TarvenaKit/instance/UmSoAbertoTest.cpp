@@ -1,5 +1,5 @@
-#include "bus/InstanceBus.h"
 #include "instance/UmSoAberto.h"
+#include "bus/InstanceBus.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,35 @@
+#include "microphone/SoundSettings.h"
+
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+
+namespace Platform::SoundSettings {
+
+QStringList entries()
+{
+    return {QStringLiteral("gnome-sound-panel.desktop"), QStringLiteral("kcm_pulseaudio.desktop"),
+            QStringLiteral("xfce4-pulseaudio-plugin.desktop"), QStringLiteral("pavucontrol.desktop"),
+            QStringLiteral("org.pulseaudio.pavucontrol.desktop")};
+}
+
+QString installedEntry()
+{
+    for (const QString& entry : entries()) {
+        const QString path =
+            QStandardPaths::locate(QStandardPaths::ApplicationsLocation, entry, QStandardPaths::LocateFile);
+        if (!path.isEmpty() && QFileInfo(path).isFile())
+            return path;
+    }
+    return {};
+}
+
+bool open()
+{
+    const QString entry = installedEntry();
+    if (entry.isEmpty())
+        return false;
+    return QProcess::startDetached(QStringLiteral("gio"), {QStringLiteral("launch"), entry});
+}
+
+} // namespace Platform::SoundSettings

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "recording/RecordingServices.h"
+
+#include <memory>
+
+namespace Quilmo {
+
+// The engine side of recording: what can be captured, the recorder, and the audio export.
+class RecordingEngine {
+public:
+    virtual ~RecordingEngine() = default;
+    virtual SourceCatalog* sources() = 0;
+    virtual RecorderFactory* recorders() = 0;
+    virtual AudioExporter* exporter() = 0;
+
+    // The desktop's engine; null when this build has none.
+    static std::unique_ptr<RecordingEngine> make();
+};
+
+} // namespace Quilmo

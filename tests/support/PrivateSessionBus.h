@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QDBusConnection>
+#include <QProcess>
+#include <QString>
+#include <QUuid>
+
+namespace LumzoTest {
+
+// A bus daemon of the test's own, so a service can be exported and called without touching
+// the desktop's session bus. Two connections: one to serve on, one to call from.
+class PrivateSessionBus {
+public:
+    PrivateSessionBus()
+    {
+        daemon_.start(QStringLiteral("dbus-daemon"),
+                      {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--nopidfile"),
+                       QStringLiteral("--print-address=1")});
+        if (!daemon_.waitForStarted(5000) || !daemon_.waitForReadyRead(5000))
+            return;
+        address_ = QString::fromUtf8(daemon_.readLine()).trimmed();
+        const QString name = QUuid::createUuid().toString(QUuid::WithoutBraces);
+        server_ = QStringLiteral("server-") + name;
+        client_ = QStringLiteral("client-") + name;
+        QDBusConnection::connectToBus(address_, server_);
+        QDBusConnection::connectToBus(address_, client_);
+    }
+    ~PrivateSessionBus()
+    {
+        if (!server_.isEmpty()) {
+            QDBusConnection::disconnectFromBus(server_);
+            QDBusConnection::disconnectFromBus(client_);
+        }
+        daemon_.kill();
+        daemon_.waitForFinished(5000);
+    }
+    PrivateSessionBus(const PrivateSessionBus&) = delete;
+    PrivateSessionBus& operator=(const PrivateSessionBus&) = delete;
+
+    bool ready() const { return server().isConnected() && client().isConnected(); }
+    QDBusConnection server() const { return QDBusConnection(server_); }
+    QDBusConnection client() const { return QDBusConnection(client_); }
+
+private:
+    QProcess daemon_;
+    QString address_;
+    QString server_;
+    QString client_;
+};
+
+} // namespace LumzoTest
