@@ -38,13 +38,14 @@ class Desktop:
     """A private X desktop: Xvfb, D-Bus, openbox, trayer. Use as a context manager."""
 
     def __init__(self, width=1920, height=1080, depth=24, compositor=False, tray=True, screens=None,
-                 extra_env=None, sound=False):
+                 extra_env=None, sound=False, first_run=False):
         self.width, self.height, self.depth = width, height, depth
         self.compositor = compositor
         self.tray = tray
         self.screens = screens  # e.g. ["1920x1080x24", ...] for several X screens is not used; RandR monitors are
         self.extra_env = dict(extra_env or {})
         self.sound = sound  # opt in: a private sound server (see _start_sound)
+        self.first_run = first_run
         self.processes = []
         self.lumzo = None
         self.lumzo_log = None
@@ -90,6 +91,11 @@ class Desktop:
         })
         env.update(self.extra_env)
         self.env = env
+        if not self.first_run:
+            # The welcome card belongs to a user's first start; other tests start as a returning user.
+            os.makedirs(os.path.join(self.home, "config", "lumzo"))
+            with open(os.path.join(self.home, "config", "lumzo", "lumzo.conf"), "w") as f:
+                f.write("[General]\nboasVindasVista=true\n")
         self._start_xvfb()
         self._start_dbus()
         self._start_window_manager()

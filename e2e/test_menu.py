@@ -19,12 +19,11 @@ ROWS = [
     "Capturar tela", "Capturar área", "Capturar janela", "Capturar com atraso",
     "Gravar tela…", "Gravar áudio…", "Extrair texto", "Ler QR code", "—",
     "Abrir imagem…", "Fixar o que está copiado", "—",
-    "Abrir ao entrar na sessão", "Idioma", "Relatar um problema…", "—",
-    "Procurar atualizações…", "TARVENA · TR-01",
+    "Abrir ao entrar na sessão", "Idioma", "Relatar um problema…", "TARVENA · TR-01",
 ]
 KEYS = {"Capturar tela": "1", "Capturar área": "2", "Capturar janela": "3",
         "Gravar tela…": "4", "Gravar áudio…": "5", "Extrair texto": "6"}
-NOT_YET_BUILT = ["Abrir ao entrar na sessão", "Idioma", "Relatar um problema…", "Procurar atualizações…"]
+KIT_ROWS = ["Abrir ao entrar na sessão", "Idioma", "Relatar um problema…"]
 DELAYED = [("Tela em 3 s", "screen", 3), ("Tela em 5 s", "screen", 5), ("Tela em 10 s", "screen", 10),
            ("Área em 3 s", "area", 3), ("Área em 5 s", "area", 5), ("Área em 10 s", "area", 10)]
 
@@ -135,8 +134,8 @@ class TrayMenu(LumzoTestCase):
             self.assertEqual(self.row(rows, name)["keys"].replace("<", "").replace(">", "+").lower()
                              .replace("control", "ctrl"),
                              f"ctrl+shift+{digit}", name)
-        for name in NOT_YET_BUILT:
-            self.assertFalse(self.row(rows, name)["enabled"], name)
+        for name in KIT_ROWS:
+            self.assertTrue(self.row(rows, name)["enabled"], name)
         # Rows kept for later: the permission warning (granted here), close-pins (nothing pinned)
         # and the quit row that only answers Ctrl+Q.
         hidden = [r["name"] for r in rows if not r["showing"] and r["role"] != "separator"]

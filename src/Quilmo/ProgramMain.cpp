@@ -4,6 +4,9 @@
 #include "app/Translations.h"
 #include "app/Version.h"
 #include "bus/CommandBus.h"
+#include "crash/CrashHandler.h"
+#include "language/Idioma.h"
+#include "settings/Preferences.h"
 #include "cli/ReadCodeCommand.h"
 #include "grab/CaptureBackends.h"
 #include "loader/HeapTrim.h"
@@ -13,6 +16,7 @@
 
 #include <QApplication>
 #include <QSessionManager>
+#include <QSysInfo>
 #include <cstdio>
 #include <cstdlib>
 #include <unistd.h>
@@ -93,7 +97,17 @@ int main(int argc, char** argv)
     QApplication::setApplicationVersion(QString::fromLatin1(Quilmo::kVersion));
     QApplication::setDesktopFileName(QString::fromLatin1(Platform::kAppId));
     QApplication::setQuitOnLastWindowClosed(false);
-    Quilmo::Translations::install(app, Quilmo::Translations::languageFor(QLocale::system()));
+    // The language in force: the user's pinned choice, else the desktop's. The kit's own texts
+    // follow the default locale.
+    const QString language = TarvenaKit::IdiomaDe::linguaEmVigor(
+        Platform::Preferences::standard(), Quilmo::Translations::languageFor(QLocale::system()));
+    QLocale::setDefault(QLocale(language));
+    Quilmo::Translations::install(app, language);
+    Platform::CrashHandler::install(
+        Platform::CrashHandler::reportsFolder(),
+        Platform::CrashHandler::headerLine(QString::fromLatin1(Platform::kAppName), QCoreApplication::applicationVersion(),
+                                           QSysInfo::prettyProductName() + QLatin1String(" / ") + QSysInfo::kernelVersion()),
+        Platform::kExecutableName);
 
     // The capture backend is picked once; one that was asked for and does not exist stops here.
     Platform::CaptureBackends::Choice capture = Platform::CaptureBackends::make();
@@ -117,7 +131,14 @@ int main(int argc, char** argv)
         Qt::DirectConnection);
 
     // Qt has taken its own options (-display, -style …) out of these by now.
-    delegate.finishLaunching(QCoreApplication::arguments());
+    const QStringList launchArguments = QCoreApplication::arguments();
+    const auto instance = delegate.claimSingleInstance(launchArguments);
+    if (instance.tipo == TarvenaKit::UmSoAberto::Resultado::Tipo::sair) {
+        if (!instance.mensagem.isEmpty())
+            std::fprintf(stderr, "lumzo: %s\n", qPrintable(instance.mensagem));
+        return instance.status;
+    }
+    delegate.finishLaunching(launchArguments);
     const int status = QApplication::exec();
     return status;
 }

@@ -1,14 +1,18 @@
 #include "app/AppDelegate.h"
 
+#include "AppIdentity.h"
 #include "app/CommandWiring.h"
 #include "app/LaunchImages.h"
 #include "app/OpenImageDialog.h"
+#include "bundle/Bundle.h"
 #include "bus/CommandBus.h"
+#include "bus/InstanceBus.h"
 #include "capture/DesktopCaptureServices.h"
 #include "capture/Permission.h"
 #include "clipboard/ClipboardImage.h"
 #include "codes/QRCodeReader.h"
 #include "common/Texts.h"
+#include "crash/CrashHandler.h"
 #include "editor/EditorWindowController.h"
 #include "grab/CaptureBackends.h"
 #include "hotkeys/AtalhoGlobal.h"
@@ -29,7 +33,10 @@
 #include "settings/Preferences.h"
 #include "support/Suporte.h"
 #include "updates/Atualizacoes.h"
-#include "welcome/BoasVindas.h"
+#include "welcome/BoasVindasDoApp.h"
+#include <QDateTime>
+#include <QFileInfo>
+#include <QProcessEnvironment>
 
 #include <QApplication>
 #include <QFileDialog>
@@ -63,7 +70,8 @@ private:
 } // namespace
 
 AppDelegate::AppDelegate(Services services, QObject* parent)
-    : QObject(parent), services_(std::move(services)), ocr_(new OCRController(this))
+    : QObject(parent), services_(std::move(services)), ocr_(new OCRController(this)),
+      boasVindas_(std::make_unique<TarvenaKit::BoasVindas>())
 {
     if (!services_.captureBackend) {
         Platform::CaptureBackends::Choice choice = Platform::CaptureBackends::make();
@@ -104,10 +112,29 @@ AppDelegate::~AppDelegate()
 void AppDelegate::finishLaunching(const QStringList& arguments)
 {
     // 1–4: the kit's start-up checks.
-    Atualizacoes::ligar();
-    TarvenaKit::UmSoAberto::fecharCopiasAntigas();
-    TarvenaKit::MoverParaAplicativos::oferecerSePreciso();
-    TarvenaKit::Suporte::verificarQuedaAnterior(Platform::Preferences::standard());
+    QPointer<AppDelegate> front(this);
+    const auto bringToFront = [front] {
+        if (front)
+            front->activateApplication();
+    };
+    updates_ = new Atualizacoes(QCoreApplication::applicationVersion(), Atualizacoes::configuredFeed(),
+                                {services_.alerts, {}, bringToFront}, this);
+    updates_->ligar();
+    // 2: one copy per user runs before this, in claimSingleInstance.
+    TarvenaKit::MoverParaAplicativos mover(TarvenaKit::MoverParaAplicativos::lugaresDoUsuario(),
+                                           {services_.alerts, bringToFront, {}, {}, {}});
+    if (mover.oferecerSePreciso(Platform::Bundle::currentEnvironment())) {
+        // The installed copy starts once this one has ended.
+        QTimer::singleShot(0, this, [front] {
+            if (front)
+                front->requestQuit();
+        });
+        return;
+    }
+    suporte_ =
+        new TarvenaKit::Suporte(Platform::Preferences::standard(), {services_.alerts, nullptr, bringToFront, {}}, this);
+    suporte_->verificarQuedaAnterior(Platform::CrashHandler::reportsFolder(),
+                                     QString::fromLatin1(Platform::kExecutableName), QDateTime::currentDateTime());
 
     // 5–6: the status item and its menu.
     statusItem_ = new QSystemTrayIcon(this);
@@ -155,7 +182,7 @@ void AppDelegate::finishLaunching(const QStringList& arguments)
     Platform::Preferences& defaults = Platform::Preferences::standard();
     if (!defaults.value(QString::fromLatin1(kWelcomeSeenKey)).toBool()) {
         defaults.setValue(QString::fromLatin1(kWelcomeSeenKey), true);
-        TarvenaKit::BoasVindasDoApp::mostrar();
+        BoasVindasDoApp::mostrar(*boasVindas_);
     }
 
     // 11: the six hotkeys.
@@ -170,10 +197,83 @@ void AppDelegate::finishLaunching(const QStringList& arguments)
     serveBusCommands();
 }
 
+void AppDelegate::showWelcome()
+{
+    BoasVindasDoApp::mostrar(*boasVindas_);
+}
+
+void AppDelegate::escolherIdioma(TarvenaKit::Idioma idioma)
+{
+    Platform::Preferences& defaults = Platform::Preferences::standard();
+    if (idioma == TarvenaKit::IdiomaDe::atual(defaults))
+        return;
+    if (recording_ && !recording_->state().isIdle())
+        return;
+    if (!confirmExit())
+        return;
+    TarvenaKit::IdiomaDe::gravar(idioma, defaults);
+    defaults.sync();
+    if (TarvenaKit::IdiomaDe::reabrirApp())
+        requestQuit();
+}
+
 void AppDelegate::handleReopen()
 {
     if (editors_.empty())
-        TarvenaKit::BoasVindasDoApp::mostrar();
+        showWelcome();
+}
+
+TarvenaKit::UmSoAberto::Resultado AppDelegate::claimSingleInstance(const QStringList& arguments)
+{
+    QPointer<AppDelegate> weak(this);
+    const QString version = QCoreApplication::applicationVersion();
+    Platform::DBusInstanceChannel::exportHandlers(this, {version,
+                                                         [weak](const QStringList& paths) {
+                                                             if (weak)
+                                                                 weak->openImagesFromAnotherStart(paths);
+                                                         },
+                                                         [weak](std::function<void(bool)> answer) {
+                                                             if (!weak) {
+                                                                 answer(true);
+                                                                 return;
+                                                             }
+                                                             weak->quitForNewerCopy(std::move(answer));
+                                                         }});
+    QStringList images;
+    for (qsizetype i = 1; i < arguments.size(); ++i)
+        if (!arguments[i].startsWith(QLatin1Char('-')))
+            images << QFileInfo(arguments[i]).absoluteFilePath();
+    Platform::DBusInstanceChannel channel;
+    return TarvenaKit::UmSoAberto::fecharCopiasAntigas(
+        channel, version, images,
+        TarvenaKit::UmSoAberto::variavelDeTeste(QProcessEnvironment::systemEnvironment().keys()));
+}
+
+void AppDelegate::openImagesFromAnotherStart(const QStringList& paths)
+{
+    if (paths.isEmpty()) {
+        handleReopen();
+        return;
+    }
+    for (const QString& path : paths)
+        if (const auto image = Platform::ImageDecoder::decodeFile(path))
+            openEditor(*image);
+}
+
+void AppDelegate::quitForNewerCopy(std::function<void(bool)> answer)
+{
+    if (deciding_) {
+        answer(true);
+        return;
+    }
+    deciding_ = true;
+    const TerminateReply reply = shouldTerminate();
+    deciding_ = false;
+    answer(reply != TerminateReply::cancel);
+    if (reply == TerminateReply::now)
+        services_.exit(0);
+    else if (reply == TerminateReply::later)
+        deciding_ = true;
 }
 
 void AppDelegate::PinsFocus::devolver()

@@ -4,6 +4,8 @@
 #include "capture/CaptureController.h"
 #include "common/Foco.h"
 #include "desktop/Alerts.h"
+#include "instance/UmSoAberto.h"
+#include "language/Idioma.h"
 
 #include <QAction>
 #include <QImage>
@@ -23,11 +25,14 @@ class CaptureBackend;
 
 namespace TarvenaKit {
 class AtalhoGlobal;
-}
+class Suporte;
+class BoasVindas;
+} // namespace TarvenaKit
 
 namespace Quilmo {
 
 class DesktopCaptureServices;
+class Atualizacoes;
 class EditorWindowController;
 class OCRController;
 class PinnedImages;
@@ -56,6 +61,15 @@ public:
     // program path first.
     void finishLaunching(const QStringList& arguments);
     void handleReopen();
+    void showWelcome();
+    // The language row: stores the choice and starts again in it, once unsaved work is settled.
+    void escolherIdioma(TarvenaKit::Idioma idioma);
+    // Launch step 2, before finishLaunching: exports the hand-over methods and takes the bus name,
+    // or hands the command line's images to the copy already running.
+    TarvenaKit::UmSoAberto::Resultado claimSingleInstance(const QStringList& arguments);
+    void openImagesFromAnotherStart(const QStringList& paths);
+    // A newer version asks this copy to quit: the usual decision, its outcome answered.
+    void quitForNewerCopy(std::function<void(bool willQuit)> answer);
 
     enum class TerminateReply { cancel, now, later };
     TerminateReply shouldTerminate();
@@ -93,6 +107,9 @@ public:
     PinnedImages* pins() const { return pins_; }
     CaptureController& captureController() const { return *capture_; }
     QuilmoCore::Foco& focus() { return focus_; }
+    Atualizacoes* updates() const { return updates_; }
+    TarvenaKit::Suporte* suporte() const { return suporte_; }
+    TarvenaKit::BoasVindas& boasVindas() { return *boasVindas_; }
     QMenu* menu() const { return menu_.get(); }
     QSystemTrayIcon* statusItem() const { return statusItem_; }
     bool exitConfirmed() const { return exitConfirmed_; }
@@ -132,6 +149,9 @@ private:
     OCRController* ocr_ = nullptr;
     QRCodeReader* qr_ = nullptr;
     PinnedImages* pins_ = nullptr;
+    Atualizacoes* updates_ = nullptr;
+    TarvenaKit::Suporte* suporte_ = nullptr;
+    std::unique_ptr<TarvenaKit::BoasVindas> boasVindas_;
     bool exitConfirmed_ = false;
     bool deciding_ = false; // a quit decision is on screen; a second request waits for it
     std::vector<std::unique_ptr<TarvenaKit::AtalhoGlobal>> atalhos_;

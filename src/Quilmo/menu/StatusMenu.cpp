@@ -4,9 +4,13 @@
 #include "capture/Permission.h"
 #include "clipboard/ClipboardImage.h"
 #include "common/Texts.h"
+#include "language/Idioma.h"
 #include "login/AbrirAoEntrar.h"
 #include "pins/PinnedImages.h"
 #include "plate/PlacaDeMenu.h"
+#include "settings/Preferences.h"
+#include "support/Suporte.h"
+#include "updates/Atualizacoes.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -93,15 +97,6 @@ QList<QAction*> addGroup(QMenu& m, AppDelegate& c, std::span<const Commands::Com
     return rows;
 }
 
-// A row of a feature that is not in this build yet: shown, so the menu keeps its shape, and
-// disabled rather than pretending to work.
-QAction* notYetBuilt(QMenu& menu, const QString& title)
-{
-    QAction* item = menu.addAction(title);
-    item->setEnabled(false);
-    return item;
-}
-
 QWidgetAction* header(QMenu& menu)
 {
     const bool p = Permission::granted();
@@ -177,22 +172,36 @@ std::unique_ptr<QMenu> build(AppDelegate& c, std::span<const Commands::Command> 
         if (row->objectName() == QLatin1String(kOpenAtLogin)) {
             c.abrirAoEntrarItem = row;
             row->setText(textoAbrirAoEntrar());
-            // Open at login, the language choice, problem reports and update checks come with
-            // their own parts of the kit; until then their rows stay disabled.
-            row->setProperty(kCommandProperty, false);
-            row->setEnabled(false);
         }
-    QMenu* language = m.addMenu(tx("Idioma"));
-    language->setObjectName(QStringLiteral("idioma"));
-    language->menuAction()->setEnabled(false);
-    notYetBuilt(m, tx("Relatar um problema…"));
-    m.addSeparator();
-    notYetBuilt(m, tx("Procurar atualizações…"));
-
     QPointer<AppDelegate> weak(&c);
+    QMenu* language = TarvenaKit::IdiomaDe::itemDeMenu(
+        tx("Idioma"), tx("Automático (segue o Mac)"), Platform::Preferences::standard(),
+        [weak](TarvenaKit::Idioma idioma) {
+            if (weak)
+                weak->escolherIdioma(idioma);
+        },
+        &m);
+    language->setObjectName(QStringLiteral("idioma"));
+    m.addMenu(language);
+    QAction* report = m.addAction(tx("Relatar um problema…"));
+    report->setObjectName(QStringLiteral("relatarProblema"));
+    QObject::connect(report, &QAction::triggered, &m, [weak] {
+        if (weak && weak->suporte())
+            weak->suporte()->relatar(std::nullopt);
+    });
+    // Without a feed address (an installed package is updated by the system) the row is absent.
+    if (QAction* updates = c.updates() ? c.updates()->item(&m) : nullptr) {
+        m.addSeparator();
+        updates->setObjectName(QStringLiteral("procurarAtualizacoes"));
+        m.addAction(updates);
+    }
+
     QWidgetAction* footer = TarvenaKit::PlacaDeMenu::rodape(
         QStringLiteral("TARVENA · TR-01"), {tx("Sobre"), tx("Sobre o Lumzo")}, {tx("Sair"), tx("Sair do Lumzo")},
-        {}, // the welcome card is not in this build yet
+        [weak] {
+            if (weak)
+                weak->showWelcome();
+        },
         [weak] {
             if (weak)
                 weak->quit();

@@ -62,8 +62,6 @@ TEST_F(MenuFixture, RowsInOrderWithTheirKeys)
         "Abrir com o Mac",
         "Idioma",
         "Relatar um problema…",
-        "—",
-        "Procurar atualizações…",
         "[rodape]",
     };
     EXPECT_EQ(visibleRows(*menu), expected);
@@ -72,11 +70,11 @@ TEST_F(MenuFixture, RowsInOrderWithTheirKeys)
     EXPECT_EQ(controller.permissionItems[0]->text(), QStringLiteral("Falta liberar a Gravação de Tela…"));
     EXPECT_TRUE(controller.permissionItems[1]->isSeparator());
     EXPECT_EQ(menu->actions().indexOf(controller.permissionItems[0]), 2);
-    // Rows of features this build does not have yet are disabled, not pretending.
-    for (const char* title : {"Abrir com o Mac", "Idioma", "Relatar um problema…", "Procurar atualizações…"})
+    // The kit's rows work; without a release-feed address there is no update row at all.
+    for (const char* title : {"Abrir com o Mac", "Idioma", "Relatar um problema…"})
         for (QAction* a : menu->actions()) {
             if (a->text() == QString::fromUtf8(title)) {
-                EXPECT_FALSE(a->isEnabled()) << title;
+                EXPECT_TRUE(a->isEnabled()) << title;
             }
         }
 }

@@ -1,0 +1,174 @@
+"""The kit's services on a real desktop: the crash report and the welcome card."""
+
+import glob
+import json
+import os
+import signal
+import stat
+import subprocess
+import unittest
+
+from harness import LUMZO, LumzoTestCase, wait_until
+
+
+def write_script(path, body):
+    with open(path, "w") as f:
+        f.write("#!/bin/sh\nPATH=/usr/bin:/bin\n" + body)
+    os.chmod(path, 0o755)
+
+
+class CrashReport(LumzoTestCase):
+    def setUp(self):
+        super().setUp()
+        # The crash look is skipped under the harness's test variable: these runs go without it.
+        self.desktop.env.pop("LUMZO_AUTOTESTE", None)
+        self.desktop.env["LUMZO_PLANTED_SECRET"] = "planted-environment-value-123"
+        self.bin = os.path.join(self.desktop.home, "bin")
+        os.makedirs(self.bin)
+        self.desktop.env["PATH"] = self.bin + ":" + self.desktop.env["PATH"]
+        self.reports = os.path.join(self.desktop.home, "state", "lumzo", "DiagnosticReports")
+        self.record = os.path.join(self.desktop.home, "mail.args")
+
+    def alerts(self):
+        return [w for w in self.desktop.lumzo_windows() if self.desktop.geometry(w)[2] > 100]
+
+    def crash(self):
+        self.desktop.start_lumzo()
+        # The first start notes when it looked; the crash must come after that look.
+        settings = os.path.join(self.desktop.home, "config", "lumzo", "lumzo.conf")
+        wait_until(lambda: "relatorioDeErroVistoAte" in open(settings).read(), what="the first look for reports")
+        self.desktop.set_clipboard("clipboard-text-456")
+        self.desktop.lumzo.send_signal(signal.SIGSEGV)
+        self.desktop.lumzo.wait(timeout=30)
+        self.assertEqual(self.desktop.lumzo.returncode, -signal.SIGSEGV)
+
+    def recorded_arguments(self):
+        wait_until(lambda: os.path.exists(self.record) and os.path.getsize(self.record) > 0, timeout=15,
+                   what="the mail program to be called")
+        with open(self.record, "rb") as f:
+            return [a.decode() for a in f.read().split(b"\0") if a]
+
+    def test_a_crash_leaves_a_clean_report_that_the_next_start_offers_once(self):
+        write_script(os.path.join(self.bin, "xdg-email"),
+                     f'for a in "$@"; do printf "%s\\0" "$a"; done > "{self.record}"\n')
+        self.crash()
+        files = glob.glob(os.path.join(self.reports, "lumzo-*.ips"))
+        self.assertEqual(len(files), 1, files)
+        self.assertEqual(stat.S_IMODE(os.stat(files[0]).st_mode), 0o600)
+        with open(files[0], "rb") as f:
+            content = f.read()
+        first = content.split(b"\n", 1)[0]
+        self.assertLess(len(first), 4096)
+        self.assertEqual(json.loads(first)["bug_type"], "309")
+        self.assertNotIn(b"planted-environment-value-123", content)
+        self.assertNotIn(b"clipboard-text-456", content)
+
+        self.desktop.start_lumzo()
+        alert = wait_until(self.alerts, timeout=15, what="the crash alert")[0]
+        self.desktop.xdotool("windowactivate", "--sync", alert, check=False)
+        self.desktop.key("Return")
+        args = self.recorded_arguments()
+        attached = args[args.index("--attach") + 1]
+        self.assertEqual(attached, files[0])
+        self.assertTrue(args[args.index("--subject") + 1].endswith("relatório de erro"), args)
+        self.assertTrue(args[args.index("--body") + 1].startswith(
+            "Se lembrar, conte o que estava fazendo quando o app fechou:"), args)
+        self.assertFalse(any("planted-environment-value-123" in a for a in args))
+        self.desktop.stop_lumzo()
+
+        # Offered once: the start after says nothing and captures as usual.
+        os.remove(self.record)
+        self.desktop.start_lumzo()
+        self.assertEqual(self.desktop.command("--capture-screen").returncode, 0)
+        wait_until(self.desktop.editor_windows, timeout=15, what="an editor")
+        self.assertEqual(len(self.alerts()), 1)  # the editor alone
+        self.assertFalse(os.path.exists(self.record))
+
+    def test_without_a_composer_one_mailto_address_goes_to_the_opener(self):
+        # The system's xdg-email must not be found: every other program of /usr/bin stays reachable.
+        tools = os.path.join(self.desktop.home, "tools")
+        os.makedirs(tools)
+        for name in os.listdir("/usr/bin"):
+            if name != "xdg-email":
+                os.symlink(os.path.join("/usr/bin", name), os.path.join(tools, name))
+        self.desktop.env["PATH"] = self.bin + ":" + tools
+        write_script(os.path.join(self.bin, "xdg-open"), f'for a in "$@"; do printf "%s\\0" "$a"; done >> "{self.record}"\n')
+        write_script(os.path.join(self.bin, "xdg-mime"),
+                     'case "$3" in *mailto) echo thunderbird.desktop;; *) echo firefox-esr.desktop;; esac\n')
+        self.crash()
+        self.desktop.start_lumzo()
+        alert = wait_until(self.alerts, timeout=15, what="the crash alert")[0]
+        self.desktop.xdotool("windowactivate", "--sync", alert, check=False)
+        self.desktop.key("Return")
+        args = self.recorded_arguments()
+        self.assertTrue(args[0].startswith("mailto:"), args)
+        from urllib.parse import parse_qs, urlsplit
+        query = parse_qs(urlsplit(args[0]).query)
+        self.assertTrue(query["subject"][0].endswith("relatório de erro"))
+        self.assertIn("anexe a este e-mail o arquivo do relatório", query["body"][0])
+
+
+class SingleCopy(LumzoTestCase):
+    def setUp(self):
+        super().setUp()
+        # Hand-over is off under the harness's test variable.
+        self.desktop.env.pop("LUMZO_AUTOTESTE", None)
+
+    def all_editors(self):
+        return [w for w in self.desktop.windows(".") if self.desktop.title(w).startswith("Lumzo — ")]
+
+    def test_a_second_start_hands_its_image_to_the_first_and_exits(self):
+        self.desktop.start_lumzo()
+        folder = os.path.join(self.desktop.home, "elsewhere")
+        os.makedirs(folder)
+        image = self.make_image(os.path.join("elsewhere", "x.png"))
+        second = subprocess.run([LUMZO, "./x.png"], env=self.desktop.env, cwd=folder, capture_output=True,
+                                timeout=30)
+        self.assertEqual(second.returncode, 0, second.stderr)
+        wait_until(self.desktop.editor_windows, timeout=15, what="the image in the first copy")
+        self.assertIsNone(self.desktop.lumzo.poll())
+        self.assertTrue(os.path.exists(image))
+
+    def test_a_plain_second_start_shows_the_card_in_the_first(self):
+        self.desktop.start_lumzo()
+        second = subprocess.run([LUMZO], env=self.desktop.env, capture_output=True, timeout=30)
+        self.assertEqual(second.returncode, 0, second.stderr)
+        wait_until(lambda: self.desktop.lumzo_windows("Bem-vindo ao Lumzo"), timeout=15, what="the welcome card")
+
+    def test_two_started_at_once_give_one_copy_and_two_editors(self):
+        a = self.make_image("a.png", colour="red")
+        b = self.make_image("b.png", colour="blue")
+        log = open(os.path.join(self.desktop.home, "second.log"), "wb")
+        first = self.desktop.start_lumzo(a, wait_for_bus=False)
+        second = subprocess.Popen([LUMZO, b], env=self.desktop.env, stdout=log, stderr=subprocess.STDOUT)
+        log.close()
+        wait_until(lambda: len(self.all_editors()) == 2, timeout=30, what="two editors")
+        # One of the two serves; the other handed its image over and ended.
+        wait_until(lambda: (first.poll() is None) != (second.poll() is None), timeout=15, what="one copy left")
+        survivor = first if first.poll() is None else second
+        self.addCleanup(lambda: survivor.poll() is None and survivor.terminate())
+        ended = second if survivor is first else first
+        self.assertEqual(ended.returncode, 0)
+
+
+class Welcome(LumzoTestCase):
+    desktop_options = {"first_run": True}
+
+    def test_first_start_shows_the_card_and_return_closes_it(self):
+        self.desktop.start_lumzo()
+        card = wait_until(lambda: self.desktop.lumzo_windows("Bem-vindo ao Lumzo"), timeout=15,
+                          what="the welcome card")[0]
+        self.assertEqual(self.desktop.geometry(card)[2:], (520, 364))
+        self.desktop.xdotool("windowactivate", "--sync", card, check=False)
+        self.desktop.key("Return")
+        wait_until(lambda: not self.desktop.lumzo_windows("Bem-vindo ao Lumzo"), what="the card to close")
+        self.desktop.stop_lumzo()
+        # A returning user sees no card.
+        self.desktop.start_lumzo()
+        self.assertEqual(self.desktop.command("--capture-screen").returncode, 0)
+        wait_until(self.desktop.editor_windows, timeout=15, what="an editor")
+        self.assertFalse(self.desktop.lumzo_windows("Bem-vindo ao Lumzo"))
+
+
+if __name__ == "__main__":
+    unittest.main()
