@@ -3,6 +3,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <cstdlib>
+#include <unistd.h>
 #include <gtest/gtest.h>
 
 namespace {
@@ -35,6 +37,13 @@ bool makeOwnHome(const QTemporaryDir& home)
 
 int main(int argc, char** argv)
 {
+    // The recogniser's OpenMP runtime reads its thread limit when the library loads, before main,
+    // and ctest's discovery passes only the first variable of a test's environment: start over
+    // once with the limit in place, or every recognition test spins on all cores.
+    if (!std::getenv("OMP_THREAD_LIMIT")) {
+        ::setenv("OMP_THREAD_LIMIT", "1", 1);
+        ::execv("/proc/self/exe", argv);
+    }
     qputenv("QT_QPA_PLATFORM", "offscreen");
     const QTemporaryDir home;
     if (!makeOwnHome(home)) {
