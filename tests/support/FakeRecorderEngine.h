@@ -61,6 +61,8 @@ public:
         remuxed.emplace_back(movie, destination);
         return remuxAnswer;
     }
+    bool microphoneAccepts(const QString&) override { return microphoneAnswer; }
+    bool microphoneAnswer = true;
 
     std::optional<Platform::StreamSpec> lastSpec;
     FakeStream* lastStream = nullptr;

@@ -2,7 +2,7 @@
 
 // The program and its engine modules are built together; a module from another build is refused.
 // Bump when an engine interface changes shape.
-#define LUMZO_ENGINE_MODULE_ABI 1
+#define LUMZO_ENGINE_MODULE_ABI 2
 
 #define LUMZO_MODULE_EXPORT extern "C" __attribute__((visibility("default")))
 

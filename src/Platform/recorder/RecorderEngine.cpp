@@ -1,5 +1,7 @@
 #include "recorder/RecorderEngine.h"
 
+#include "recorder/PulseMicrophoneProbe.h"
+
 #include "recorder/AudioRemux.h"
 #include "recorder/LiveStream.h"
 #include "recorder/PulseSound.h"
@@ -28,10 +30,11 @@ public:
     {
         return remuxAudioTrack(movie, destination);
     }
+    bool microphoneAccepts(const QString& source) override { return pulseAcceptsRecording(source); }
 };
 } // namespace
 
-std::unique_ptr<RecorderEngine> createRecorderEngine()
+std::unique_ptr<RecorderEngine> createLocalRecorderEngine()
 {
     // The encoders' statistics and notes are not for the program's output.
     av_log_set_level(AV_LOG_ERROR);

@@ -33,8 +33,16 @@ public:
     // Copies the movie's sound into an .m4a at destination, which must not exist; it appears
     // whole or not at all. Blocks.
     virtual std::optional<RemuxFailure> remuxAudio(const QString& movie, const QString& destination) = 0;
+    // Whether the sound server accepts a record stream on the source: the microphone permission
+    // on this desktop. Blocks.
+    virtual bool microphoneAccepts(const QString& source) = 0;
 };
 
+// The engine as the program gets it: its module is loaded on first use and stays for the rest of
+// the process. A module that does not load makes streams fail to start, lists no sources and
+// refuses remuxes, each with the loader's reason.
 std::unique_ptr<RecorderEngine> createRecorderEngine();
+// The engine itself, inside its module (and in tests that link it directly).
+std::unique_ptr<RecorderEngine> createLocalRecorderEngine();
 
 } // namespace Platform

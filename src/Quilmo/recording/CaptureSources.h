@@ -11,7 +11,7 @@
 
 #include "common/RecorderError.h"
 #include "geometry/Geometry.h"
-#include "recorder/WindowFacts.h"
+#include "windows/WindowFacts.h"
 #include "recording/CaptureFilter.h"
 #include "recording/RecordingTarget.h"
 #include "geometry/ScreenGeometry.h"

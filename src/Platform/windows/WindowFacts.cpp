@@ -1,4 +1,4 @@
-#include "recorder/WindowFacts.h"
+#include "windows/WindowFacts.h"
 
 #include "x11/X11Connection.h"
 

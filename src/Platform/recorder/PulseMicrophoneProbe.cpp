@@ -1,13 +1,11 @@
-#include "microphone/MicrophoneProbe.h"
+#include "recorder/PulseMicrophoneProbe.h"
 
-#include <QCoreApplication>
-#include <QPointer>
-#include <QtConcurrent/QtConcurrentRun>
+#include <QString>
 
 #include <chrono>
 #include <pulse/pulseaudio.h>
 
-namespace Platform::MicrophoneProbe {
+namespace Platform {
 
 namespace {
 
@@ -87,25 +85,10 @@ private:
 
 } // namespace
 
-bool probeNow(const QString& source)
+bool pulseAcceptsRecording(const QString& source)
 {
     PulseSession session;
     return session.connect() && session.record(source);
 }
 
-void probe(const QString& source, QObject* context, std::function<void(bool accepted)> done)
-{
-    const QPointer<QObject> weak(context);
-    (void)QtConcurrent::run([source, weak, done = std::move(done)] {
-        const bool accepted = probeNow(source);
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
-            [weak, done, accepted] {
-                if (weak)
-                    done(accepted);
-            },
-            Qt::QueuedConnection);
-    });
-}
-
-} // namespace Platform::MicrophoneProbe
+} // namespace Platform
