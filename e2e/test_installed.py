@@ -145,7 +145,8 @@ class BusActivationTest(InstalledDesktop):
         # Started by the bus, not by the client's own fallback: the bus marks what it starts.
         with open(f"/proc/{pid}/environ", "rb") as f:
             self.assertIn(b"DBUS_STARTER_BUS_TYPE=session", f.read().split(b"\0"))
-        self.assertEqual(os.path.realpath(f"/proc/{pid}/exe"), os.path.realpath(installed("bin", "lumzo")))
+        # The bus starts the command, which becomes the program in the private folder.
+        self.assertEqual(os.path.realpath(f"/proc/{pid}/exe"), os.path.realpath(installed("lib", "lumzo", "lumzo")))
         editors = wait_until(lambda: [w for w in self.desktop.windows(".", pid=pid)
                                       if self.desktop.title(w).startswith("Lumzo — ")],
                              timeout=20, what="the editor of the capture")

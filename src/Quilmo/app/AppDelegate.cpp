@@ -18,6 +18,7 @@
 #include "hotkeys/AtalhoGlobal.h"
 #include "image/ImageDecoder.h"
 #include "instance/UmSoAberto.h"
+#include "loader/HeapTrim.h"
 #include "log/Log.h"
 #include "login/AbrirAoEntrar.h"
 #include "menu/StatusIcon.h"
@@ -26,7 +27,6 @@
 #include "move/MoverParaAplicativos.h"
 #include "ocr/OCRController.h"
 #include "pins/PinnedImages.h"
-#include "loader/HeapTrim.h"
 #include "recording/DesktopRecording.h"
 #include "recording/RecordingController.h"
 #include "screens/Screens.h"
@@ -78,7 +78,11 @@ AppDelegate::AppDelegate(Services services, QObject* parent)
         services_.captureBackend =
             choice.backend ? std::move(choice.backend) : Platform::CaptureBackends::unavailable(choice.error);
     }
-    captureServices_ = std::make_unique<DesktopCaptureServices>(focus_);
+    QPointer<AppDelegate> quietWeak(this);
+    const auto quiet = [quietWeak] {
+        return quietWeak && quietWeak->recording_ && quietWeak->recording_->silencesOwnSounds();
+    };
+    captureServices_ = std::make_unique<DesktopCaptureServices>(focus_, quiet);
     capture_ = std::make_unique<CaptureController>(*services_.captureBackend, *captureServices_);
     ocr_->setCapture(capture_.get());
     QRCodeReaderServices codes;
@@ -98,7 +102,10 @@ AppDelegate::AppDelegate(Services services, QObject* parent)
         services_.alerts = defaultAlerts_.get();
     }
     if (!services_.beep)
-        services_.beep = [] { Platform::beep(); };
+        services_.beep = [quiet] {
+            if (!quiet())
+                Platform::beep();
+        };
     if (!services_.exit)
         services_.exit = [](int code) { QCoreApplication::exit(code); };
 }

@@ -11,7 +11,9 @@ namespace {
 constexpr const char* kShutterFileKey = "somDoObturador";
 }
 
-DesktopCaptureServices::DesktopCaptureServices(QuilmoCore::Foco& focus) : focus_(focus) {}
+DesktopCaptureServices::DesktopCaptureServices(QuilmoCore::Foco& focus, std::function<bool()> quiet)
+    : focus_(focus), quiet_(std::move(quiet))
+{}
 
 DesktopCaptureServices::~DesktopCaptureServices() = default;
 
@@ -37,6 +39,8 @@ void DesktopCaptureServices::countdown(int seconds, const Platform::ScreenInfo& 
 
 void DesktopCaptureServices::shutter()
 {
+    if (quiet_ && quiet_())
+        return;
     if (!sound_)
         sound_ = std::make_unique<Platform::ShutterSound>(
             Platform::Preferences::standard().value(QString::fromLatin1(kShutterFileKey)).toString());
@@ -45,6 +49,8 @@ void DesktopCaptureServices::shutter()
 
 void DesktopCaptureServices::beep()
 {
+    if (quiet_ && quiet_())
+        return;
     Platform::beep();
 }
 

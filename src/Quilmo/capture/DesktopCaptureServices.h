@@ -3,6 +3,7 @@
 #include "capture/CaptureServices.h"
 #include "common/Foco.h"
 
+#include <functional>
 #include <memory>
 
 namespace Platform {
@@ -15,7 +16,9 @@ namespace Quilmo {
 // countdown window, the shutter sound, message boxes, and focus return through `focus`.
 class DesktopCaptureServices final : public CaptureServices {
 public:
-    explicit DesktopCaptureServices(QuilmoCore::Foco& focus);
+    // `quiet` answers whether our own sounds must stay silent now (a recording takes the
+    // computer's sound, which cannot leave them out).
+    DesktopCaptureServices(QuilmoCore::Foco& focus, std::function<bool()> quiet);
     ~DesktopCaptureServices() override;
 
     bool ensurePermission() override;
@@ -29,6 +32,7 @@ public:
 
 private:
     QuilmoCore::Foco& focus_;
+    std::function<bool()> quiet_;
     std::unique_ptr<Platform::ShutterSound> sound_; // made on the first successful grab
 };
 

@@ -41,6 +41,8 @@ public:
     bool exporting() const { return exports_ > 0; }
     // The tray icon is the stop button: its menu is off.
     bool statusItemStops() const { return trayShown_; }
+    // While the computer's sound is recorded, the shutter and the beep stay silent.
+    bool silencesOwnSounds() const { return recorder_ && recorder_->silencesOwnSounds(); }
     // Refreshes the elapsed time; the one-second timer calls it.
     void updateTitle();
 

@@ -87,6 +87,8 @@ public:
         : target_(target), displayID_(displayID), settings_(settings), output_(output), onFinish_(std::move(onFinish))
     {}
 
+    bool silencesOwnSounds() const override { return recorder_ && recorder_->silencesOwnSounds(); }
+
     void start(std::function<void(std::optional<RecorderError>)> started) override
     {
         // The window may have closed since it was checked.

@@ -2,10 +2,10 @@
 
 #include "common/RecorderError.h"
 #include "geometry/Geometry.h"
+#include "geometry/ScreenGeometry.h"
 #include "recording/RecordingOptions.h"
 #include "recording/RecordingSettings.h"
 #include "recording/RecordingTarget.h"
-#include "geometry/ScreenGeometry.h"
 #include "screens/Screens.h"
 
 #include <QDateTime>
@@ -74,6 +74,8 @@ public:
     virtual ~RecorderSession() = default;
     virtual void start(std::function<void(std::optional<QuilmoCore::RecorderError>)> started) = 0;
     virtual void stop() = 0;
+    // True while it records the computer's sound: our own sounds would be in the recording.
+    virtual bool silencesOwnSounds() const { return false; }
 };
 
 class RecorderFactory {
