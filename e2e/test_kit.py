@@ -172,3 +172,77 @@ class Welcome(LumzoTestCase):
 
 if __name__ == "__main__":
     unittest.main()
+
+
+from test_menu import TrayMenu  # noqa: E402
+
+
+class KitRows(TrayMenu):
+    """The menu's kit rows acting on a real desktop."""
+
+    def click_row(self, rows, name):
+        x, y, w, h = self.row(rows, name)["rect"]
+        self.desktop.xdotool("mousemove", x + w // 2, y + h // 2)
+        self.desktop.xdotool("click", 1)
+
+    def bus_owner_pid(self):
+        out = self.desktop.run(["dbus-send", "--session", "--print-reply", "--dest=org.freedesktop.DBus",
+                                "/org/freedesktop/DBus", "org.freedesktop.DBus.GetConnectionUnixProcessID",
+                                "string:org.tarvena.Lumzo"], check=False).stdout
+        found = [int(w) for w in out.split() if w.isdigit()]
+        return found[-1] if found else None
+
+    def test_the_login_switch_makes_and_removes_the_autostart_entry(self):
+        self.start()
+        entry = os.path.join(self.desktop.home, "config", "autostart", "org.tarvena.Lumzo.desktop")
+        self.open_menu()
+        self.click_row(self.read_menu(), "Abrir ao entrar na sessão")
+        wait_until(lambda: os.path.exists(entry), what="the autostart entry")
+        check = self.desktop.run(["desktop-file-validate", entry], check=False)
+        self.assertEqual(check.returncode, 0, check.stdout + check.stderr)
+        with open(entry) as f:
+            text = f.read()
+        self.assertIn("Exec=", text)
+        self.open_menu()
+        rows = self.read_menu()
+        self.assertTrue(self.row(rows, "Abrir ao entrar na sessão")["checked"])
+        self.click_row(rows, "Abrir ao entrar na sessão")
+        wait_until(lambda: not os.path.exists(entry), what="the autostart entry to go")
+
+    def test_choosing_english_starts_again_in_english(self):
+        self.start()
+        first = self.desktop.lumzo.pid
+        self.open_menu()
+        rows = self.read_menu()
+        self.click_row(rows, "Idioma")
+        languages = self.read_menu("Down")
+        self.click_row(languages, "English")
+        self.assertEqual(self.desktop.lumzo.wait(timeout=15), 0)
+        again = wait_until(lambda: self.bus_owner_pid() not in (None, first) and self.bus_owner_pid(), timeout=20,
+                           what="a new copy")
+        self.addCleanup(lambda: subprocess.run(["kill", str(again)], check=False))
+        settings = os.path.join(self.desktop.home, "config", "lumzo", "lumzo.conf")
+        with open(settings) as f:
+            self.assertIn("AppleLanguages", f.read())
+        # The new copy's menu speaks English.
+        icon = wait_until(lambda: self.desktop.xdotool("search", "--classname", "lumzo", check=False),
+                          what="the new tray icon")
+        self.icon = int(icon.split()[0])
+        self.open_menu()
+        names = [r["name"] for r in self.read_menu()]
+        self.assertIn("Capture Screen", names)
+        self.assertIn("Language", names)
+
+    def test_about_twice_leaves_the_second_card_focused(self):
+        self.start()
+        for _ in range(2):
+            self.open_menu()
+            footer = self.row(self.read_menu(), "TARVENA · TR-01")
+            x, y, w, h = footer["rect"]
+            # "Sobre" starts 14 points into the footer.
+            self.desktop.xdotool("mousemove", x + 24, y + h // 2)
+            self.desktop.xdotool("click", 1)
+            card = wait_until(lambda: self.desktop.lumzo_windows("Bem-vindo ao Lumzo"), what="the welcome card")
+        wait_until(lambda: len(self.desktop.lumzo_windows("Bem-vindo ao Lumzo")) == 1, what="one card")
+        card = self.desktop.lumzo_windows("Bem-vindo ao Lumzo")[0]
+        wait_until(lambda: self.desktop.active_window() == card, what="the card to have the focus")
