@@ -3,6 +3,7 @@
 import ctypes
 import ctypes.util
 import os
+import re
 import subprocess
 import time
 
@@ -75,9 +76,31 @@ class CaptureCase(LumzoTestCase):
 
     # ---- helpers
 
+    def monitors(self):
+        """The screens as (x, y, w, h), read once lumzo is up (tests may set them before it starts)."""
+        if not getattr(self, "_monitors", None):
+            out = self.desktop.run(["xrandr", "--listmonitors"]).stdout
+            found = [tuple(int(v) for v in m) for m in re.findall(r"(\d+)/\d+x(\d+)/\d+\+(\d+)\+(\d+)", out)]
+            whole = (0, 0, self.desktop.width, self.desktop.height)
+            self._monitors = [(x, y, w, h) for w, h, x, y in found] or [whole]
+        return self._monitors
+
     def overlays(self):
-        """Our full-screen overlays on screen (they carry the bare program name as title)."""
-        return [w for w in self.desktop.lumzo_windows() if self.desktop.title(w) == "Lumzo"]
+        """Our full-screen overlays on screen: the bare program name as title, over a whole screen.
+        Any window of ours with no title of its own (the tray icon's among them) reads that name
+        too, so the title alone does not tell an overlay."""
+        d = self.desktop
+        found = []
+        for w in d.lumzo_windows():
+            if d.title(w) != "Lumzo":
+                continue
+            try:
+                geometry = d.geometry(w)
+            except subprocess.CalledProcessError:
+                continue  # gone meanwhile
+            if geometry in self.monitors():
+                found.append(w)
+        return found
 
     def wait_for_overlay(self):
         return wait_until(self.overlays, timeout=10, what="the capture overlay")
