@@ -347,20 +347,6 @@ GrabConnection::~GrabConnection()
             seg->detachFromServer(d->c());
 }
 
-void GrabConnection::releaseIdleMemory()
-{
-    auto& pool = d->segments;
-    for (auto it = pool.begin(); it != pool.end();) {
-        if ((*it)->inUse.load(std::memory_order_acquire)) {
-            ++it;
-            continue;
-        }
-        if (d->c())
-            (*it)->detachFromServer(d->c());
-        it = pool.erase(it);
-    }
-}
-
 bool GrabConnection::connected() const
 {
     return d->c() != nullptr;

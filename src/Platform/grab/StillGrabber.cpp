@@ -5,7 +5,6 @@
 
 #include <QCoreApplication>
 #include <QThread>
-#include <QTimer>
 #include <chrono>
 #include <memory>
 #include <thread>
@@ -44,27 +43,10 @@ public:
         connection_.reset();
     }
     void keep(bool on) { connection().keepWindowContents(on); }
-    // After a while with no grab the pooled memory goes back to the system: an idle tray program
-    // should not hold a screenful of pixels (making it again costs a few milliseconds).
-    void settle()
-    {
-        if (!idle_) {
-            idle_ = new QTimer(this);
-            idle_->setSingleShot(true);
-            idle_->setInterval(kIdleRelease);
-            connect(idle_, &QTimer::timeout, this, [this] {
-                if (connection_)
-                    connection_->releaseIdleMemory();
-            });
-        }
-        idle_->start();
-    }
 
 private:
-    static constexpr std::chrono::seconds kIdleRelease{10};
     QByteArray displayName_;
     std::unique_ptr<GrabConnection> connection_;
-    QTimer* idle_ = nullptr;
 };
 
 // The thread object lives on the main thread: answers are posted to it, so they are dropped
@@ -180,7 +162,6 @@ GrabTicket StillGrabber::grabRoot(const QRect& rootPixels, QObject* receiver, Do
                 std::this_thread::sleep_for(kCompositorSettle);
         }
         answer(c.grabRoot(rootPixels));
-        worker->settle();
     });
     return GrabTicket(cancelled);
 }
@@ -196,7 +177,6 @@ GrabTicket StillGrabber::grabWindow(std::uint32_t window, QObject* receiver, Don
         if (cancelled->load())
             return;
         answer(worker->connection().grabWindow(window));
-        worker->settle();
     });
     return GrabTicket(cancelled);
 }

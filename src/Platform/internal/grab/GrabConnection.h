@@ -44,9 +44,6 @@ public:
     // Whether a compositing manager runs on the screen (then it repaints after an unmap on its
     // own schedule).
     bool compositorRunning();
-    // Gives the pooled shared memory that no image uses back to the system (a root's worth at
-    // least: 8 MB at 1080p, 32 MB at 4K); the next grab makes it again.
-    void releaseIdleMemory();
 
 private:
     struct Impl;
