@@ -63,9 +63,11 @@ class RecordingCase(LumzoTestCase):
         return not self.desktop.lumzo_windows(title)
 
     def dialog(self):
-        """The result dialog: a window of ours titled exactly "Lumzo"."""
+        """The result dialog: a window of ours titled exactly "Lumzo". The tray icon's window has no
+        title of its own and so reads the program's name too: it is never the dialog."""
         return wait_until(lambda: [w for w in self.desktop.lumzo_windows("Lumzo")
-                                   if self.desktop.title(w) == "Lumzo"], what="the result dialog")[0]
+                                   if w != self.icon and self.desktop.title(w) == "Lumzo"],
+                          what="the result dialog")[0]
 
     def icon_is_red(self):
         out = subprocess.run(["import", "-window", str(self.icon), "-depth", "8", "txt:-"],
