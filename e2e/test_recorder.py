@@ -84,15 +84,18 @@ class DisplayWithSound(RecorderTestCase):
     desktop_options = {"sound": True, "tray": False}
 
     def test_display_records_picture_and_both_sounds_on_one_clock(self):
-        self.desktop.feed_microphone(1250, 30)
+        # A microphone with its own clock in the sound server, as a real one has: a tone fed through
+        # a pipe by another process comes late and in bursts when the machine is busy.
+        module = self.desktop.run(["pactl", "load-module", "module-sine-source", "source_name=tone_microphone",
+                                   "rate=48000", "frequency=1250"]).stdout.strip()
+        self.addCleanup(lambda: self.desktop.run(["pactl", "unload-module", module], check=False))
         self.desktop.play_tone(440, 30)
         self.busy_screen()
         # Both sounds are under way before the recording starts.
         wait_until(lambda: self.desktop.run(["pactl", "list", "short", "sink-inputs"]).stdout.strip(),
                    timeout=10, what="the tone playing")
-        time.sleep(1)  # the pipe behind the microphone fills in bursts at first
         out = self.movie("display.mov")
-        report = self.record(out, 4, "--system-sound", "--microphone", self.desktop.MICROPHONE)
+        report = self.record(out, 4, "--system-sound", "--microphone", "tone_microphone")
         self.assertEqual(report["result"], "saved", report)
         streams = probe(out)
         video, audio = streams["video"], streams["audio"]

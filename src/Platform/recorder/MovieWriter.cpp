@@ -21,6 +21,7 @@ extern "C" {
 #include <cerrno>
 #include <condition_variable>
 #include <deque>
+#include <limits>
 #include <mutex>
 
 namespace Platform {
@@ -64,11 +65,67 @@ void setBt709(SwsContext* sws)
 }
 } // namespace
 
+void TopLevelBoxes::follow(const unsigned char* data, qint64 size)
+{
+    while (!lost_ && size > 0) {
+        if (at_ < boxEnd_) {
+            const qint64 take = std::min(size, boxEnd_ - at_);
+            at_ += take;
+            data += take;
+            size -= take;
+            // A fragment's index without its media is no place to stop.
+            if (at_ == boxEnd_ && type_ != kMoof)
+                cleanEnd_ = boxEnd_;
+            continue;
+        }
+        const int want = headHave_ < 8 ? 8 : 16;
+        const int take = int(std::min<qint64>(size, want - headHave_));
+        std::copy_n(data, take, head_ + headHave_);
+        headHave_ += take;
+        at_ += take;
+        data += take;
+        size -= take;
+        if (headHave_ < want)
+            continue;
+        auto big = [&](int from, int count) {
+            quint64 v = 0;
+            for (int i = 0; i < count; ++i)
+                v = (v << 8) | head_[from + i];
+            return v;
+        };
+        const quint64 small = big(0, 4);
+        if (headHave_ == 8 && small == 1)
+            continue; // a 64-bit size follows
+        const quint64 boxSize = headHave_ == 16 ? big(8, 8) : small;
+        const qint64 start = at_ - headHave_;
+        type_ = quint32(big(4, 4));
+        headHave_ = 0;
+        if (boxSize == 0) {
+            boxEnd_ = std::numeric_limits<qint64>::max(); // runs to the end of the file
+        } else if (boxSize < quint64(want) || boxSize > quint64(std::numeric_limits<qint64>::max() - start)) {
+            lost_ = true;
+        } else {
+            boxEnd_ = start + qint64(boxSize);
+            if (at_ == boxEnd_ && type_ != kMoof)
+                cleanEnd_ = boxEnd_;
+        }
+    }
+}
+
+void TopLevelBoxes::movedTo(qint64 position)
+{
+    // A patch inside what is written is not followed; the last clean end found stays valid.
+    if (position != at_ || headHave_ != 0)
+        lost_ = true;
+}
+
 struct MovieWriter::Impl {
     Options options;
     int fd = -1;
     std::atomic<int> writeErrno{0};
     std::atomic<qint64> bytes{0};
+    // The file is cut back to cleanEnd after a failed write: a torn fragment would not decode.
+    TopLevelBoxes boxes;
     AVFormatContext* format = nullptr;
     AVIOContext* io = nullptr;
     AVCodecContext* video = nullptr;
@@ -95,6 +152,9 @@ struct MovieWriter::Impl {
     static int writeCallback(void* opaque, uint8_t* buf, int size)
     {
         auto* self = static_cast<Impl*>(opaque);
+        // After one failed write the muxer's bytes no longer line up with the file: write no more.
+        if (const int failed = self->writeErrno; failed != 0)
+            return AVERROR(failed);
         int left = size;
         while (left > 0) {
             const ssize_t n = ::write(self->fd, buf + (size - left), std::size_t(left));
@@ -104,6 +164,7 @@ struct MovieWriter::Impl {
                 self->writeErrno = errno;
                 return AVERROR(errno);
             }
+            self->boxes.follow(buf + (size - left), qint64(n));
             left -= int(n);
         }
         self->bytes += size;
@@ -117,6 +178,8 @@ struct MovieWriter::Impl {
             return fstat(self->fd, &st) == 0 ? int64_t(st.st_size) : AVERROR(errno);
         }
         const off_t at = lseek(self->fd, off_t(offset), whence & ~AVSEEK_FORCE);
+        if (at >= 0)
+            self->boxes.movedTo(qint64(at));
         return at < 0 ? AVERROR(errno) : int64_t(at);
     }
 
@@ -258,6 +321,8 @@ struct MovieWriter::Impl {
         sws_freeContext(fitScaler);
         directScaler = fitScaler = nullptr;
         if (fd >= 0) {
+            if (writeErrno != 0 && boxes.cleanEnd() > 0 && ::ftruncate(fd, off_t(boxes.cleanEnd())) != 0)
+                writeErrno = errno;
             ::close(fd);
             fd = -1;
             // A file without one media packet in it holds nothing of the recording.

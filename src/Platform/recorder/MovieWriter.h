@@ -16,6 +16,25 @@
 
 namespace Platform {
 
+// Follows the top-level boxes of a file written front to back, and knows the last place it can
+// be cut and still read to its end: after the header or after a whole fragment's media.
+class TopLevelBoxes {
+public:
+    void follow(const unsigned char* data, qint64 size);
+    void movedTo(qint64 position); // the writer seeked: boxes are followed no further
+    qint64 cleanEnd() const { return cleanEnd_; }
+
+private:
+    static constexpr quint32 kMoof = 0x6d6f6f66;
+    qint64 at_ = 0;
+    qint64 boxEnd_ = 0;
+    quint32 type_ = 0;
+    unsigned char head_[16] = {};
+    int headHave_ = 0;
+    qint64 cleanEnd_ = 0;
+    bool lost_ = false;
+};
+
 class MovieWriter {
 public:
     struct Options {

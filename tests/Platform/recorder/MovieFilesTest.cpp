@@ -86,6 +86,60 @@ TEST_F(MovieFilesTest, AMovieIsCreatedExclusivelyAndOneWithoutPacketsLeavesNoFil
     EXPECT_FALSE(QFile::exists(options.path));
 }
 
+QString decodeErrors(const QString& path)
+{
+    QProcess ffmpeg;
+    ffmpeg.start("ffmpeg", {"-v", "error", "-i", path, "-f", "null", "-"});
+    if (!ffmpeg.waitForFinished(20000))
+        return QStringLiteral("ffmpeg did not finish");
+    return QString::fromUtf8(ffmpeg.readAllStandardError()).trimmed();
+}
+
+// A write that fails part way (a full disk) leaves the file torn anywhere; cut back to the
+// clean end the boxes give, it decodes without an error and keeps all whole fragments before.
+TEST_F(MovieFilesTest, AFileTornAnywhereCutsBackToItsLastWholeFragment)
+{
+    const QString whole = dir.filePath("whole.mov");
+    writeMovie(whole, 4, true);
+    QFile f(whole);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray bytes = f.readAll();
+    ASSERT_GT(bytes.size(), 4096);
+
+    Platform::TopLevelBoxes all;
+    all.follow(reinterpret_cast<const unsigned char*>(bytes.constData()), bytes.size());
+    EXPECT_EQ(all.cleanEnd(), bytes.size());
+
+    qint64 headerEnd = -1;
+    // Torn inside the header, inside a fragment's index and media, and one byte short of the end;
+    // delivered in chunks of odd sizes, as the writes come.
+    for (const double at : {0.002, 0.3, 0.5, 0.77, 1.0}) {
+        const qint64 tornAt = std::max<qint64>(1, qint64(double(bytes.size()) * at) - (at == 1.0 ? 1 : 0));
+        for (const qint64 chunk : {qint64(1), qint64(7), qint64(4096)}) {
+            Platform::TopLevelBoxes boxes;
+            for (qint64 i = 0; i < tornAt; i += chunk)
+                boxes.follow(reinterpret_cast<const unsigned char*>(bytes.constData()) + i,
+                             std::min(chunk, tornAt - i));
+            SCOPED_TRACE(QStringLiteral("torn at %1 in chunks of %2").arg(tornAt).arg(chunk).toStdString());
+            ASSERT_LE(boxes.cleanEnd(), tornAt);
+            if (at < 0.01) {
+                headerEnd = boxes.cleanEnd();
+                continue;
+            }
+            ASSERT_GT(boxes.cleanEnd(), headerEnd);
+            if (chunk != 7)
+                continue; // the cut is the same whatever the chunks; decoding it once is enough
+            const QString cut = dir.filePath(QStringLiteral("cut-%1.mov").arg(tornAt));
+            QFile out(cut);
+            ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+            out.write(bytes.left(boxes.cleanEnd()));
+            out.close();
+            EXPECT_EQ(decodeErrors(cut), QString());
+            EXPECT_EQ(probeStreams(cut).size(), 2);
+        }
+    }
+}
+
 TEST_F(MovieFilesTest, ExportCopiesTheSoundTrackAtTheSourcesLength)
 {
     const QString movie = dir.filePath("sound.mov");
