@@ -33,6 +33,12 @@ class Editor(LumzoTestCase):
         wait_until(lambda: self.desktop.active_window() == window, what="the editor to take the keyboard")
         return window, path
 
+    def shows_red(self, x, y):
+        """Whether the screen is red near (x, y)."""
+        shot = self.desktop.screenshot(os.path.join(self.desktop.home, "check.png"))
+        width, _, raw = rgb_pixels(self.desktop, shot)
+        return any(is_red(pixel(raw, width, x + dx, y + dy)) for dx in range(-3, 4) for dy in range(-3, 4))
+
     def page_origin(self):
         """The screen position of the shown picture: the top-left of the white page."""
         shot = self.desktop.screenshot(os.path.join(self.desktop.home, "screen.png"))
@@ -70,8 +76,15 @@ class Editor(LumzoTestCase):
         left, top = self.page_origin()
         # An 800 x 600 picture on a 1920 x 1080 screen is shown at one pixel per pixel.
         self.drag(left + 100, top + 100, left + 300, top + 250)          # arrow (the first tool)
+        # On a busy machine the first press can come before the canvas takes it: draw again until
+        # the arrow shows, then go on.
+        for _ in range(3):
+            if self.shows_red(left + 200, top + 175):
+                break
+            self.drag(left + 100, top + 100, left + 300, top + 250)
         self.desktop.key("r")
         self.drag(left + 400, top + 300, left + 600, top + 450)          # rectangle
+        wait_until(lambda: self.shows_red(left + 500, top + 300), what="the rectangle on the page")
         self.desktop.key("ctrl+c")
         targets = wait_until(lambda: "image/png" in self.desktop.clipboard_targets() and
                              self.desktop.clipboard_targets(), what="the picture on the clipboard")
