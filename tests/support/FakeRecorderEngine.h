@@ -46,10 +46,10 @@ private:
 
 class FakeRecorderEngine : public Platform::RecorderEngine {
 public:
-    std::unique_ptr<Platform::MediaStream> createStream(const Platform::StreamSpec& spec,
+    std::unique_ptr<Platform::MediaStream> createStream(const Platform::StreamSpec& streamRequest,
                                                         Platform::StreamEvents* events) override
     {
-        lastSpec = spec;
+        lastSpec = streamRequest;
         auto stream = std::make_unique<FakeStream>(events);
         lastStream = stream.get();
         return stream;

@@ -13,10 +13,10 @@ namespace {
 // process, so nothing it made can outlive it.
 class ModuleRecorderEngine final : public RecorderEngine {
 public:
-    std::unique_ptr<MediaStream> createStream(const StreamSpec& spec, StreamEvents* events) override
+    std::unique_ptr<MediaStream> createStream(const StreamSpec& streamRequest, StreamEvents* events) override
     {
         if (RecorderEngine* engine = loaded())
-            return engine->createStream(spec, events);
+            return engine->createStream(streamRequest, events);
         return std::make_unique<RefusedStream>(error(), events);
     }
     std::optional<SoundSourceList> soundSources(int timeoutMs) override

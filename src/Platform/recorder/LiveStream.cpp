@@ -56,7 +56,8 @@ constexpr qint64 kMinimumReserveBytes = 2 * 1024 * 1024;
 
 class LiveStream : public MediaStream {
 public:
-    LiveStream(const StreamSpec& spec, StreamEvents* events) : spec_(spec), events_(events) {}
+    LiveStream(const StreamSpec& streamRequest, StreamEvents* events) : streamRequest_(streamRequest), events_(events)
+    {}
     ~LiveStream() override
     {
         stop();
@@ -113,7 +114,7 @@ private:
 
     std::optional<QString> openSound()
     {
-        if (!spec_.systemSound && !spec_.microphone)
+        if (!streamRequest_.systemSound && !streamRequest_.microphone)
             return std::nullopt; // a silent recording never reaches the sound server
         sound_ = std::make_unique<PulseSound>();
         if (!sound_->connect(kSoundTimeoutMs))
@@ -121,14 +122,14 @@ private:
         const auto list = sound_->sources(kSoundTimeoutMs);
         if (!list)
             return QuilmoCore::tx("o servidor de som não respondeu");
-        if (spec_.microphone) {
+        if (streamRequest_.microphone) {
             const bool present = std::any_of(list->sources.begin(), list->sources.end(), [&](const SoundSource& s) {
-                return !s.isMonitor && s.name == *spec_.microphone;
+                return !s.isMonitor && s.name == *streamRequest_.microphone;
             });
             if (!present)
                 return QuilmoCore::tx("o microfone não está disponível");
         }
-        if (spec_.systemSound) {
+        if (streamRequest_.systemSound) {
             monitor_ = sound_->defaultSinkMonitor(kSoundTimeoutMs);
             if (monitor_.isEmpty())
                 return QuilmoCore::tx("o servidor de som não respondeu");
@@ -148,14 +149,14 @@ private:
                     mixer_->push(index, captureNs, frames, count);
             };
         };
-        if (spec_.systemSound && !sound_->record(monitor_, sinkFor(input++), kSoundTimeoutMs))
+        if (streamRequest_.systemSound && !sound_->record(monitor_, sinkFor(input++), kSoundTimeoutMs))
             return QuilmoCore::tx("o servidor de som não respondeu");
-        if (spec_.microphone && !sound_->record(*spec_.microphone, sinkFor(input++), kSoundTimeoutMs))
+        if (streamRequest_.microphone && !sound_->record(*streamRequest_.microphone, sinkFor(input++), kSoundTimeoutMs))
             return QuilmoCore::tx("o microfone não está disponível");
         return std::nullopt;
     }
 
-    int soundInputs() const { return (spec_.systemSound ? 1 : 0) + (spec_.microphone ? 1 : 0); }
+    int soundInputs() const { return (streamRequest_.systemSound ? 1 : 0) + (streamRequest_.microphone ? 1 : 0); }
 
     void run()
     {
@@ -164,24 +165,23 @@ private:
             events_->startFailed(*failure);
             return;
         }
-        screen_ = std::make_unique<ScreenReader>(spec_);
+        screen_ = std::make_unique<ScreenReader>(streamRequest_);
         if (auto failure = screen_->open()) {
             sound_.reset();
             events_->startFailed(*failure);
             return;
         }
         MovieWriter::Options options;
-        options.path = spec_.outputPath;
-        options.size = spec_.outputSize;
-        options.framesPerSecond = spec_.framesPerSecond;
+        options.path = streamRequest_.outputPath;
+        options.size = streamRequest_.outputSize;
+        options.framesPerSecond = streamRequest_.framesPerSecond;
         options.sound = soundInputs() > 0;
         options.sampleRate = PulseSound::kRate;
-        options.preset = spec_.preset;
+        options.preset = streamRequest_.preset;
         // Past eight threads the encoder gains little at these sizes, and each holds frames in
         // flight: memory and the data that a stop still has to write.
-        options.threads = spec_.encoderThreads > 0
-                              ? spec_.encoderThreads
-                              : std::clamp(usableCores(), 1, 8);
+        options.threads =
+            streamRequest_.encoderThreads > 0 ? streamRequest_.encoderThreads : std::clamp(usableCores(), 1, 8);
         writer_ = std::make_unique<MovieWriter>(options);
         if (auto failure = writer_->open()) {
             writer_.reset();
@@ -191,7 +191,7 @@ private:
         }
         // Time zero is now: the first slot, and sample 0 of the sound.
         const qint64 t0 = nowNs();
-        grid_ = std::make_unique<QuilmoCore::FrameGrid>(spec_.framesPerSecond, t0);
+        grid_ = std::make_unique<QuilmoCore::FrameGrid>(streamRequest_.framesPerSecond, t0);
         mixer_ = std::make_unique<QuilmoCore::SoundMixer>(PulseSound::kRate, PulseSound::kChannels, t0, soundInputs());
         if (auto failure = startSound()) {
             sound_.reset();
@@ -332,13 +332,13 @@ private:
         lastBytes = written;
         lastCheckNs = now;
         struct statvfs fs {};
-        const QByteArray folder = QFile::encodeName(QFileInfo(spec_.outputPath).absolutePath());
+        const QByteArray folder = QFile::encodeName(QFileInfo(streamRequest_.outputPath).absolutePath());
         if (statvfs(folder.constData(), &fs) != 0)
             return;
         const double available = double(fs.f_bavail) * double(fs.f_frsize);
         // Room for a few seconds at the current rate, and for the fragment the muxer still holds.
-        const double reserve =
-            double(writer_->outstandingBytes()) + rate * spec_.diskReserveSeconds + double(kMinimumReserveBytes);
+        const double reserve = double(writer_->outstandingBytes()) + rate * streamRequest_.diskReserveSeconds +
+                               double(kMinimumReserveBytes);
         if (available < reserve)
             fail(QuilmoCore::tx("o disco ficou cheio"));
     }
@@ -425,7 +425,7 @@ private:
         events_->fileClosed(closeError);
     }
 
-    StreamSpec spec_;
+    StreamSpec streamRequest_;
     StreamEvents* events_;
     std::thread writerThread_;
     std::atomic<qint64> stopNs_{kNoStop};
@@ -454,9 +454,9 @@ private:
 };
 } // namespace
 
-std::unique_ptr<MediaStream> createLiveStream(const StreamSpec& spec, StreamEvents* events)
+std::unique_ptr<MediaStream> createLiveStream(const StreamSpec& streamRequest, StreamEvents* events)
 {
-    return std::make_unique<LiveStream>(spec, events);
+    return std::make_unique<LiveStream>(streamRequest, events);
 }
 
 } // namespace Platform

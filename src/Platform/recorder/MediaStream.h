@@ -5,7 +5,7 @@
 // fragment. The engine behind it lives in this folder; nothing here includes an engine header.
 //
 // Usage:
-//   auto stream = engine.createStream(spec, &events);  // events outlive the stream
+//   auto stream = engine.createStream(streamRequest, &events);  // events outlive the stream
 //   stream->start();  // returns at once; events->captureRunning() or events->startFailed(...)
 //   ...
 //   stream->stop();   // returns at once; events->fileClosed(...) once the file is complete

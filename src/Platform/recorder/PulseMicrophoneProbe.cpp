@@ -48,8 +48,8 @@ public:
 
     bool record(const QString& source)
     {
-        const pa_sample_spec spec{PA_SAMPLE_S16LE, 48000, 1};
-        stream_ = pa_stream_new(context_, "microphone check", &spec, nullptr);
+        const pa_sample_spec sampleFormat{PA_SAMPLE_S16LE, 48000, 1};
+        stream_ = pa_stream_new(context_, "microphone check", &sampleFormat, nullptr);
         if (!stream_)
             return false;
         pa_buffer_attr attr{};

@@ -237,10 +237,10 @@ bool PulseSound::record(const QString& source, Sink sink, int timeoutMs)
     d->ask(
         timeoutMs,
         [&] {
-            const pa_sample_spec spec{PA_SAMPLE_FLOAT32LE, kRate, kChannels};
+            const pa_sample_spec sampleFormat{PA_SAMPLE_FLOAT32LE, kRate, kChannels};
             pa_channel_map map;
             pa_channel_map_init_stereo(&map);
-            r->stream = pa_stream_new(d->context, "Lumzo recording", &spec, &map);
+            r->stream = pa_stream_new(d->context, "Lumzo recording", &sampleFormat, &map);
             if (!r->stream)
                 return;
             pa_stream_set_state_callback(r->stream, &Impl::onStreamState, r);
@@ -251,7 +251,7 @@ bool PulseSound::record(const QString& source, Sink sink, int timeoutMs)
             attr.prebuf = std::uint32_t(-1);
             attr.minreq = std::uint32_t(-1);
             // The server's default fragment is about two seconds; ask for ~20 ms.
-            attr.fragsize = std::uint32_t(pa_usec_to_bytes(20'000, &spec));
+            attr.fragsize = std::uint32_t(pa_usec_to_bytes(20'000, &sampleFormat));
             const auto flags = pa_stream_flags_t(PA_STREAM_ADJUST_LATENCY | PA_STREAM_AUTO_TIMING_UPDATE |
                                                  PA_STREAM_INTERPOLATE_TIMING | PA_STREAM_DONT_MOVE);
             created = pa_stream_connect_record(r->stream, name.constData(), &attr, flags) == 0;

@@ -15,9 +15,9 @@ namespace Platform {
 namespace {
 class FfmpegEngine : public RecorderEngine {
 public:
-    std::unique_ptr<MediaStream> createStream(const StreamSpec& spec, StreamEvents* events) override
+    std::unique_ptr<MediaStream> createStream(const StreamSpec& streamRequest, StreamEvents* events) override
     {
-        return createLiveStream(spec, events);
+        return createLiveStream(streamRequest, events);
     }
     std::optional<SoundSourceList> soundSources(int timeoutMs) override
     {

@@ -27,7 +27,7 @@ class RecorderEngine {
 public:
     virtual ~RecorderEngine() = default;
 
-    virtual std::unique_ptr<MediaStream> createStream(const StreamSpec& spec, StreamEvents* events) = 0;
+    virtual std::unique_ptr<MediaStream> createStream(const StreamSpec& streamRequest, StreamEvents* events) = 0;
     // The sound server's sources, or absent when no server answers within the timeout.
     virtual std::optional<SoundSourceList> soundSources(int timeoutMs = 2000) = 0;
     // Copies the movie's sound into an .m4a at destination, which must not exist; it appears

@@ -29,7 +29,7 @@ struct Ring {
 } // namespace
 
 struct ScreenReader::Impl {
-    StreamSpec spec;
+    StreamSpec streamRequest;
     std::unique_ptr<GrabConnection> grab;
     xcb_connection_t* watch = nullptr;
     xcb_window_t root = 0;
@@ -57,14 +57,15 @@ struct ScreenReader::Impl {
 
     std::uint32_t watchedDrawable() const
     {
-        if (const auto* w = std::get_if<StreamSpec::Window>(&spec.source))
+        if (const auto* w = std::get_if<StreamSpec::Window>(&streamRequest.source))
             return w->windowId;
         return root;
     }
 
     void openWatch()
     {
-        watch = xcb_connect(spec.displayName.isEmpty() ? nullptr : spec.displayName.constData(), nullptr);
+        watch =
+            xcb_connect(streamRequest.displayName.isEmpty() ? nullptr : streamRequest.displayName.constData(), nullptr);
         if (xcb_connection_has_error(watch))
             return;
         root = xcb_setup_roots_iterator(xcb_get_setup(watch)).data->root;
@@ -91,7 +92,7 @@ struct ScreenReader::Impl {
                 damageEvent = damageExt->first_event;
             }
         }
-        if (spec.drawClicks && inputExt && inputExt->present) {
+        if (streamRequest.drawClicks && inputExt && inputExt->present) {
             X11::Reply<xcb_input_xi_query_version_reply_t> v(
                 xcb_input_xi_query_version_reply(watch, xcb_input_xi_query_version(watch, 2, 0), nullptr));
             if (v && v->major_version >= 2) {
@@ -140,7 +141,7 @@ struct ScreenReader::Impl {
     // Draws the pointer and the rings onto a frame whose top-left lies at `origin` in root pixels.
     void decorate(QImage& image, QPoint origin, qint64 nowNs)
     {
-        if (!spec.drawPointer && rings.empty())
+        if (!streamRequest.drawPointer && rings.empty())
             return;
         QPainter painter(&image);
         painter.setRenderHint(QPainter::Antialiasing);
@@ -155,7 +156,7 @@ struct ScreenReader::Impl {
             painter.setPen(QPen(colour, 3));
             painter.drawEllipse(centre, radius, radius);
         }
-        if (spec.drawPointer && hasFixes) {
+        if (streamRequest.drawPointer && hasFixes) {
             X11::Reply<xcb_xfixes_get_cursor_image_reply_t> cursor(
                 xcb_xfixes_get_cursor_image_reply(watch, xcb_xfixes_get_cursor_image(watch), nullptr));
             if (cursor && cursor->width > 0 && cursor->height > 0) {
@@ -168,22 +169,22 @@ struct ScreenReader::Impl {
     }
 };
 
-ScreenReader::ScreenReader(const StreamSpec& spec) : d(std::make_unique<Impl>())
+ScreenReader::ScreenReader(const StreamSpec& streamRequest) : d(std::make_unique<Impl>())
 {
-    d->spec = spec;
+    d->streamRequest = streamRequest;
 }
 
 ScreenReader::~ScreenReader() = default;
 
 std::optional<QString> ScreenReader::open()
 {
-    d->grab = std::make_unique<GrabConnection>(d->spec.displayName);
+    d->grab = std::make_unique<GrabConnection>(d->streamRequest.displayName);
     if (!d->grab->connected())
         return QuilmoCore::tx("o servidor gráfico não respondeu");
     d->openWatch();
     if (!d->watch || xcb_connection_has_error(d->watch))
         return QuilmoCore::tx("o servidor gráfico não respondeu");
-    if (const auto* w = std::get_if<StreamSpec::Window>(&d->spec.source)) {
+    if (const auto* w = std::get_if<StreamSpec::Window>(&d->streamRequest.source)) {
         // The server keeps every window's contents while we record, so a covered window reads
         // whole and a read costs no repaint.
         d->grab->keepWindowContents(true);
@@ -191,7 +192,7 @@ std::optional<QString> ScreenReader::open()
         if (!probe.ok())
             return QuilmoCore::tx("a janela foi fechada");
     } else {
-        const auto& area = std::get<StreamSpec::RootArea>(d->spec.source).rootPixels;
+        const auto& area = std::get<StreamSpec::RootArea>(d->streamRequest.source).rootPixels;
         if (area.intersected(QRect(QPoint(0, 0), d->grab->rootSize())).isEmpty())
             return QuilmoCore::tx("nenhuma tela encontrada");
     }
@@ -206,12 +207,12 @@ ScreenReader::Read ScreenReader::read(qint64 nowNs, bool force)
         return {{}, QuilmoCore::tx("o servidor gráfico não respondeu")};
     while (!d->rings.empty() && nowNs - d->rings.front().sinceNs > kRingNs)
         d->rings.pop_front();
-    const bool wantPointer = d->spec.drawPointer || d->spec.drawClicks;
+    const bool wantPointer = d->streamRequest.drawPointer || d->streamRequest.drawClicks;
     const QPoint at = wantPointer ? d->pointer() : QPoint();
-    if (pressed && d->spec.drawClicks)
+    if (pressed && d->streamRequest.drawClicks)
         d->rings.push_back({at, nowNs});
     // A moving pointer or a growing ring changes the picture though the screen did not.
-    if (d->spec.drawPointer && at != d->lastPointer)
+    if (d->streamRequest.drawPointer && at != d->lastPointer)
         changed = true;
     if (!d->rings.empty())
         changed = true;
@@ -225,7 +226,7 @@ ScreenReader::Read ScreenReader::read(qint64 nowNs, bool force)
 
     GrabOutcome outcome;
     QPoint origin;
-    if (const auto* w = std::get_if<StreamSpec::Window>(&d->spec.source)) {
+    if (const auto* w = std::get_if<StreamSpec::Window>(&d->streamRequest.source)) {
         outcome = d->grab->grabWindow(w->windowId);
         if (!outcome.ok())
             return {{}, QuilmoCore::tx("a janela foi fechada")};
@@ -237,7 +238,7 @@ ScreenReader::Read ScreenReader::read(qint64 nowNs, bool force)
                 origin = QPoint(t->dst_x, t->dst_y);
         }
     } else {
-        const QRect& area = std::get<StreamSpec::RootArea>(d->spec.source).rootPixels;
+        const QRect& area = std::get<StreamSpec::RootArea>(d->streamRequest.source).rootPixels;
         outcome = d->grab->grabRoot(area);
         if (!outcome.ok())
             return {{}, QuilmoCore::tx("a captura da tela falhou")};

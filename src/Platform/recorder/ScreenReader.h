@@ -16,7 +16,7 @@ namespace Platform {
 
 class ScreenReader {
 public:
-    explicit ScreenReader(const StreamSpec& spec);
+    explicit ScreenReader(const StreamSpec& streamRequest);
     ~ScreenReader();
     ScreenReader(const ScreenReader&) = delete;
     ScreenReader& operator=(const ScreenReader&) = delete;

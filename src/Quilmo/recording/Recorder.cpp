@@ -78,11 +78,11 @@ void Recorder::start()
         return;
     if (!engine_)
         engine_ = Platform::createRecorderEngine();
-    auto spec = streamSpec(filter_, settings_, output_);
-    spec.displayName = displayName_;
-    spec.preset = preset_;
-    spec.encoderThreads = encoderThreads_;
-    stream_ = engine_->createStream(spec, events_.get());
+    auto streamRequest = streamSpec(filter_, settings_, output_);
+    streamRequest.displayName = displayName_;
+    streamRequest.preset = preset_;
+    streamRequest.encoderThreads = encoderThreads_;
+    stream_ = engine_->createStream(streamRequest, events_.get());
     stream_->start();
 }
 
@@ -177,8 +177,8 @@ void Recorder::finish(const std::optional<QString>& error, bool fileStillOpen)
 Platform::StreamSpec Recorder::streamSpec(const QuilmoCore::CaptureFilter& filter,
                                           const QuilmoCore::RecordingSettings& settings, const QString& output)
 {
-    Platform::StreamSpec spec;
-    spec.outputPath = output;
+    Platform::StreamSpec streamRequest;
+    streamRequest.outputPath = output;
     if (const auto* display = std::get_if<QuilmoCore::Filter::Display>(&filter)) {
         QRect root = display->rootPixels;
         if (settings.sourceRect) {
@@ -190,17 +190,17 @@ Platform::StreamSpec Recorder::streamSpec(const QuilmoCore::CaptureFilter& filte
             const QRect local(left, top, int(settings.width), int(settings.height));
             root = local.translated(display->rootPixels.topLeft()).intersected(display->rootPixels);
         }
-        spec.source = Platform::StreamSpec::RootArea{root};
+        streamRequest.source = Platform::StreamSpec::RootArea{root};
     } else {
-        spec.source = Platform::StreamSpec::Window{std::get<QuilmoCore::Filter::Window>(filter).windowId};
+        streamRequest.source = Platform::StreamSpec::Window{std::get<QuilmoCore::Filter::Window>(filter).windowId};
     }
-    spec.outputSize = QSize(int(settings.width), int(settings.height));
-    spec.framesPerSecond = int(std::max<qint64>(1, std::min<qint64>(settings.framesPerSecond, 60)));
-    spec.drawPointer = settings.showsCursor;
-    spec.drawClicks = settings.showMouseClicks;
-    spec.systemSound = settings.capturesAudio;
-    spec.microphone = settings.microphoneID;
-    return spec;
+    streamRequest.outputSize = QSize(int(settings.width), int(settings.height));
+    streamRequest.framesPerSecond = int(std::max<qint64>(1, std::min<qint64>(settings.framesPerSecond, 60)));
+    streamRequest.drawPointer = settings.showsCursor;
+    streamRequest.drawClicks = settings.showMouseClicks;
+    streamRequest.systemSound = settings.capturesAudio;
+    streamRequest.microphone = settings.microphoneID;
+    return streamRequest;
 }
 
 } // namespace Quilmo

@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <vector>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -93,11 +94,19 @@ TEST(RecordingFiles, MovingTakesAFreeNameAndKeepsTheContents)
 
 TEST(RecordingFiles, TheDesktopComesFromUserDirsElseHomeAndIsCreated)
 {
+    // A home of this test's own: every XDG folder moves with it, and comes back afterwards.
     QTemporaryDir home;
-    const QByteArray oldHome = qgetenv("HOME");
-    const QByteArray oldConfig = qgetenv("XDG_CONFIG_HOME");
+    const char* const moved[] = {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_STATE_HOME", "XDG_CACHE_HOME",
+                                 "XDG_RUNTIME_DIR"};
+    std::vector<QByteArray> saved;
+    for (const char* name : moved)
+        saved.push_back(qgetenv(name));
     qputenv("HOME", QFile::encodeName(home.path()));
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.filePath(QStringLiteral(".config"))));
+    qputenv("XDG_DATA_HOME", QFile::encodeName(home.filePath(QStringLiteral(".local/share"))));
+    qputenv("XDG_STATE_HOME", QFile::encodeName(home.filePath(QStringLiteral(".local/state"))));
+    qputenv("XDG_CACHE_HOME", QFile::encodeName(home.filePath(QStringLiteral(".cache"))));
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(home.filePath(QStringLiteral("runtime"))));
     QDir().mkpath(home.filePath(QStringLiteral(".config")));
     struct Case {
         const char* line;
@@ -121,8 +130,8 @@ TEST(RecordingFiles, TheDesktopComesFromUserDirsElseHomeAndIsCreated)
         EXPECT_TRUE(QDir(c.expected).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty())
             << "the probe leaves nothing";
     }
-    qputenv("HOME", oldHome);
-    qputenv("XDG_CONFIG_HOME", oldConfig);
+    for (std::size_t i = 0; i < std::size(moved); ++i)
+        qputenv(moved[i], saved[i]);
 }
 
 TEST(RecordingFiles, AFolderWeCannotWriteFailsTheProbe)

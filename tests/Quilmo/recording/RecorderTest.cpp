@@ -186,15 +186,15 @@ TEST(RecorderSpec, DescribesTheStreamFromTheFilterAndSettings)
     settings.showsCursor = true;
     // A display at root pixels (1920, 0) of scale 2: display-local points go through its scale.
     const QuilmoCore::Filter::Display display{7, QRect(1920, 0, 2880, 1800), 2, {}};
-    const auto spec = Recorder::streamSpec(display, settings, "/tmp/x.mov");
-    const auto& area = std::get<Platform::StreamSpec::RootArea>(spec.source).rootPixels;
+    const auto streamRequest = Recorder::streamSpec(display, settings, "/tmp/x.mov");
+    const auto& area = std::get<Platform::StreamSpec::RootArea>(streamRequest.source).rootPixels;
     EXPECT_EQ(area, QRect(1920 + 200, 1100, 202, 100));
-    EXPECT_EQ(spec.outputSize, QSize(202, 100));
-    EXPECT_EQ(spec.framesPerSecond, 1); // one frame a second for an audio-only carrier
-    EXPECT_TRUE(spec.systemSound);
-    EXPECT_EQ(spec.microphone, std::optional<QString>("virtmic"));
-    EXPECT_TRUE(spec.drawPointer);
-    EXPECT_FALSE(spec.drawClicks);
+    EXPECT_EQ(streamRequest.outputSize, QSize(202, 100));
+    EXPECT_EQ(streamRequest.framesPerSecond, 1); // one frame a second for an audio-only carrier
+    EXPECT_TRUE(streamRequest.systemSound);
+    EXPECT_EQ(streamRequest.microphone, std::optional<QString>("virtmic"));
+    EXPECT_TRUE(streamRequest.drawPointer);
+    EXPECT_FALSE(streamRequest.drawClicks);
 
     settings.sourceRect.reset();
     const auto whole = Recorder::streamSpec(display, settings, "/tmp/x.mov");
