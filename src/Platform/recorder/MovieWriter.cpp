@@ -193,6 +193,26 @@ struct MovieWriter::Impl {
         queue.push_back(std::move(p));
     }
 
+    // `count` interleaved stereo samples of the queue, from `at`, as one planar frame; null when
+    // no buffer could be had.
+    Frame planarAudioFrame(std::size_t at, int count)
+    {
+        Frame f(av_frame_alloc());
+        f->format = AV_SAMPLE_FMT_FLTP;
+        f->nb_samples = count;
+        f->sample_rate = options.sampleRate;
+        av_channel_layout_copy(&f->ch_layout, &audio->ch_layout);
+        if (av_frame_get_buffer(f.get(), 0) < 0)
+            return Frame(nullptr);
+        auto* left = reinterpret_cast<float*>(f->data[0]);
+        auto* right = reinterpret_cast<float*>(f->data[1]);
+        for (int i = 0; i < count; ++i) {
+            left[i] = audioFifo[at + std::size_t(i) * 2];
+            right[i] = audioFifo[at + std::size_t(i) * 2 + 1];
+        }
+        return f;
+    }
+
     bool drain(AVCodecContext* codec, AVStream* stream)
     {
         for (;;) {
@@ -466,19 +486,9 @@ bool MovieWriter::encodeAudio(const float* frames, qint64 frameCount)
     std::size_t at = 0;
     bool ok = true;
     while (ok && d->audioFifo.size() - at >= std::size_t(chunk) * 2) {
-        Frame f(av_frame_alloc());
-        f->format = AV_SAMPLE_FMT_FLTP;
-        f->nb_samples = chunk;
-        f->sample_rate = d->options.sampleRate;
-        av_channel_layout_copy(&f->ch_layout, &d->audio->ch_layout);
-        if (av_frame_get_buffer(f.get(), 0) < 0)
+        Frame f = d->planarAudioFrame(at, chunk);
+        if (!f)
             return false;
-        auto* left = reinterpret_cast<float*>(f->data[0]);
-        auto* right = reinterpret_cast<float*>(f->data[1]);
-        for (int i = 0; i < chunk; ++i) {
-            left[i] = d->audioFifo[at + std::size_t(i) * 2];
-            right[i] = d->audioFifo[at + std::size_t(i) * 2 + 1];
-        }
         at += std::size_t(chunk) * 2;
         f->pts = d->audioPts;
         d->audioPts += chunk;
@@ -495,19 +505,9 @@ bool MovieWriter::finishAudio()
     // The last, shorter frame: the track ends on the exact sample.
     const int rest = int(d->audioFifo.size() / 2);
     if (rest > 0) {
-        Frame f(av_frame_alloc());
-        f->format = AV_SAMPLE_FMT_FLTP;
-        f->nb_samples = rest;
-        f->sample_rate = d->options.sampleRate;
-        av_channel_layout_copy(&f->ch_layout, &d->audio->ch_layout);
-        if (av_frame_get_buffer(f.get(), 0) < 0)
+        Frame f = d->planarAudioFrame(0, rest);
+        if (!f)
             return false;
-        auto* left = reinterpret_cast<float*>(f->data[0]);
-        auto* right = reinterpret_cast<float*>(f->data[1]);
-        for (int i = 0; i < rest; ++i) {
-            left[i] = d->audioFifo[std::size_t(i) * 2];
-            right[i] = d->audioFifo[std::size_t(i) * 2 + 1];
-        }
         f->pts = d->audioPts;
         d->audioPts += rest;
         d->audioFifo.clear();
