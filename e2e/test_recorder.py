@@ -27,8 +27,10 @@ def probe(path):
 
 
 def decode_errors(path):
-    """What ffmpeg says while decoding the whole file (empty: it decodes cleanly)."""
-    return subprocess.run(["ffmpeg", "-v", "error", "-i", path, "-f", "null", "-"],
+    """What ffmpeg says while decoding the whole file (empty: it decodes cleanly). The frames keep
+    their own times on the way out: the movie's frame rate is variable, and re-timing it to a
+    guessed constant rate makes the null output complain about its own timestamps."""
+    return subprocess.run(["ffmpeg", "-v", "error", "-i", path, "-fps_mode", "passthrough", "-f", "null", "-"],
                           capture_output=True, text=True).stderr.strip()
 
 
