@@ -13,13 +13,13 @@ build_packages=(
   libxcb-keysyms1-dev libxcb-randr0-dev libxcb-icccm4-dev
   libtesseract-dev libleptonica-dev libzxing-dev
   libavformat-dev libavcodec-dev libswscale-dev libswresample-dev libavutil-dev
-  libpulse-dev libcanberra-dev
+  libpulse-dev libcanberra-dev libpipewire-0.3-dev qt6-wayland-dev
   libgtest-dev libgmock-dev libbenchmark-dev
 )
 run_packages=(
   qt6-image-formats-plugins qt6-qpa-plugins libqt6svg6
   tesseract-ocr-por tesseract-ocr-eng sound-theme-freedesktop fonts-dejavu-core
-  xdg-utils dbus-x11 libglib2.0-bin qt6-translations-l10n
+  xdg-utils dbus-x11 libglib2.0-bin qt6-translations-l10n qt6-wayland
 )
 test_packages=(
   python3 xvfb xauth openbox trayer xdotool xclip x11-utils x11-xserver-utils
@@ -27,6 +27,8 @@ test_packages=(
   zbar-tools qrencode tesseract-ocr locales
   at-spi2-core gir1.2-atspi-2.0 python3-gi x11-xkb-utils
   desktop-file-utils appstream man-db
+  sway xwayland xdg-desktop-portal xdg-desktop-portal-wlr xdg-desktop-portal-kde grim
+  pipewire pipewire-bin wireplumber gstreamer1.0-pipewire
 )
 deb_packages=(
   dpkg-dev debhelper fakeroot lintian
