@@ -131,7 +131,7 @@ PortalHotKeys::PortalHotKeys(QDBusConnection bus, QObject* parent) : QObject(par
 
     // Only the portal's own bus name may deliver presses; the session is checked in the slot.
     bus_.connect(QLatin1String(PortalRequest::kService), QLatin1String(PortalRequest::kPath), QLatin1String(kInterface),
-                 QStringLiteral("Activated"), this, SLOT(activated(QDBusObjectPath, QString, qulonglong, QVariantMap)));
+                 QStringLiteral("Activated"), this, SLOT(activated(QDBusMessage)));
 
     // The frontend offers the interface only when a backend of this desktop implements it.
     QDBusMessage get =
@@ -287,10 +287,15 @@ void PortalHotKeys::bound(bool ok, const QVariantMap& results)
     setState(State::bound);
 }
 
-void PortalHotKeys::activated(const QDBusObjectPath& session, const QString& shortcut, qulonglong, const QVariantMap&)
+void PortalHotKeys::activated(const QDBusMessage& message)
 {
-    if (session_.isEmpty() || session.path() != session_ || !handler_)
+    // Activated(o session_handle, s shortcut_id, t timestamp, a{sv} options)
+    const QVariantList arguments = message.arguments();
+    if (arguments.size() < 2 || session_.isEmpty() || !handler_)
         return;
+    if (qvariant_cast<QDBusObjectPath>(arguments[0]).path() != session_)
+        return;
+    const QString shortcut = arguments[1].toString();
     for (const auto& [handle, entry] : entries_)
         if (entry.key.name == shortcut) {
             // A copy: the handler may unregister the very key that runs it.

@@ -17,6 +17,7 @@
 #include "hotkeys/HotKeyService.h"
 
 #include <QDBusConnection>
+#include <QDBusMessage>
 #include <QDBusObjectPath>
 #include <QObject>
 #include <QPointer>
@@ -67,8 +68,7 @@ signals:
     void stateChanged(State state);
 
 private slots:
-    void activated(const QDBusObjectPath& session, const QString& shortcut, qulonglong timestamp,
-                   const QVariantMap& options);
+    void activated(const QDBusMessage& message);
 
 private:
     struct Entry {
