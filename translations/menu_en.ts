@@ -14,5 +14,6 @@
     <message><source>Sobre</source><translation>About</translation></message>
     <message><source>Sobre o Lumzo</source><translation>About Lumzo</translation></message>
     <message><source>Sair</source><translation>Quit</translation></message>
+    <message><source>Para ter teclas de atalho, associe estes comandos nos atalhos de teclado do sistema</source><translation>For shortcut keys, bind these commands in the system keyboard shortcuts</translation></message>
 </context>
 </TS>
