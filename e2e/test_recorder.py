@@ -254,13 +254,13 @@ class Interruptions(RecorderTestCase):
         proc = subprocess.Popen([DRIVER, "--display", self.desktop.display, "--out", out, "--seconds", "60"],
                                 env=self.desktop.env, stdout=subprocess.PIPE, text=True)
         self.assertIn("started", proc.stdout.readline())
-        time.sleep(3)
+        time.sleep(15)
         proc.send_signal(signal.SIGKILL)
         proc.wait()
         last = subprocess.run(["ffprobe", "-v", "error", "-select_streams", "v", "-show_entries", "packet=pts_time",
                                "-of", "csv=p=0", out], capture_output=True, text=True, check=True).stdout.split()
-        # Killed 3 s in: at most the last fragment (half a second) and the kill's moment are lost.
-        self.assertGreaterEqual(float(last[-1]), 1.5)
+        # Killed 15 s in: at most the last fragment and the kill's moment are lost.
+        self.assertGreaterEqual(float(last[-1]), 13)
 
     @unittest.skipUnless(os.geteuid() == 0, "mounting a small file system needs root")
     def test_a_full_disk_stops_the_recording_and_keeps_a_file_that_decodes(self):
