@@ -28,9 +28,11 @@ def probe(path):
 
 def decode_errors(path):
     """What ffmpeg says while decoding the whole file (empty: it decodes cleanly). The frames keep
-    their own times on the way out: the movie's frame rate is variable, and re-timing it to a
-    guessed constant rate makes the null output complain about its own timestamps."""
-    return subprocess.run(["ffmpeg", "-v", "error", "-i", path, "-fps_mode", "passthrough", "-f", "null", "-"],
+    their own times, in the movie's own time base, on the way out: the frame rate is variable, and a
+    time base made from a guessed rate (a short partial movie guesses 30 or less) rounds two frames a
+    slot apart onto one timestamp, which the null output then reports as out of order."""
+    return subprocess.run(["ffmpeg", "-v", "error", "-i", path, "-fps_mode", "passthrough", "-enc_time_base", "-1",
+                           "-f", "null", "-"],
                           capture_output=True, text=True).stderr.strip()
 
 
