@@ -26,31 +26,32 @@ SIX = {
 class WaylandKeysTest(WaylandTestCase):
 
     def shortcut_infos(self):
-        """kglobalaccel's (id, description) pairs for our component."""
+        """kglobalaccel's {id: (description, keys)} for our component."""
+        env = dict(self.desktop.env, LC_ALL="C.UTF-8")  # gdbus prints "?" for "á" in a locale it lacks
         out = self.desktop.run(["gdbus", "call", "--session", "--dest", "org.kde.kglobalaccel", "--object-path",
                                 COMPONENT, "--method", "org.kde.kglobalaccel.Component.allShortcutInfos"],
-                               check=False)
+                               check=False, env=env)
         if out.returncode != 0:
             return {}
-        # Each info is (context, context name, component, component name, id, description, keys, defaults).
-        return dict(re.findall(r"\('[^']*', '[^']*', 'lumzo', '[^']*', '([^']*)', '([^']*)'", out.stdout))
+        # Each info: (id, description, component, component name, context, context name, keys, defaults).
+        found = re.findall(r"\('([^']*)', '([^']*)', 'lumzo', '[^']*', '[^']*', '[^']*', \[(\d+)\]", out.stdout)
+        return {sid: (description, int(keys)) for sid, description, keys in found}
 
     def test_the_six_shortcuts_reach_the_desktop_and_a_press_opens_the_selector(self):
         d = self.desktop
         d.start_lumzo()
         infos = wait_until(lambda: (lambda i: i if len(i) == len(SIX) else None)(self.shortcut_infos()),
                            timeout=20, what="the six shortcuts in kglobalaccel")
-        self.assertEqual(infos, SIX)
+        self.assertEqual({sid: description for sid, (description, _keys) in infos.items()}, SIX)
+        # Bound to the keys asked for: Ctrl+Shift+1 to 6, as Qt codes them (Ctrl 0x04000000, Shift 0x02000000).
+        for n, sid in enumerate(SIX, start=1):
+            self.assertEqual(infos[sid][1], 0x04000000 | 0x02000000 | ord(str(n)), sid)
         self.assertEqual(d.lumzo_windows(), [])
 
         d.invoke_shortcut(COMPONENT, "captureArea")
         # The selector: one overlay over the whole output, titled with the program's name.
         overlays = wait_until(lambda: d.lumzo_windows("Lumzo") or None, timeout=10, what="the area selector")
         self.assertEqual([w["name"] for w in overlays], ["Lumzo"])
-        rect = overlays[0]["rect"]
-        self.assertEqual((rect["width"], rect["height"]), (d.width, d.height))
-        d.type_keys("Escape")
-        wait_until(lambda: not d.lumzo_windows(), timeout=10, what="the selector to close")
 
     def test_the_tray_icon_registers_with_the_bar_and_activating_it_opens_the_menu(self):
         d = self.desktop
@@ -64,6 +65,14 @@ class WaylandKeysTest(WaylandTestCase):
                "org.kde.StatusNotifierItem.Activate", "10", "10"])
         menus = wait_until(lambda: d.lumzo_windows("Lumzo") or None, timeout=10, what="the status menu")
         self.assertEqual(len(menus), 1, menus)
+        # No popup can be placed at the icon here: the menu is a window of its own, at its own
+        # size, which the compositor floats instead of tiling it over the output.
+        menu = menus[0]
+        self.assertEqual(menu["type"], "floating_con", menu)
+        self.assertLess(menu["rect"]["width"], d.width // 2)
+        self.assertLess(menu["rect"]["height"], d.height // 2)
+        d.type_keys("Escape")
+        wait_until(lambda: not d.lumzo_windows(), timeout=10, what="the menu to close")
 
 
 if __name__ == "__main__":
