@@ -61,8 +61,11 @@ class WaylandKeysTest(WaylandTestCase):
         name, path = items[0].split("/", 1)
         path = "/" + path
         # The bar activates an item with a left click: Activate(x, y) on the item, as here.
-        d.run(["gdbus", "call", "--session", "--dest", name, "--object-path", path, "--method",
-               "org.kde.StatusNotifierItem.Activate", "10", "10"])
+        def activate():
+            d.run(["gdbus", "call", "--session", "--dest", name, "--object-path", path, "--method",
+                   "org.kde.StatusNotifierItem.Activate", "10", "10"])
+
+        activate()
         menus = wait_until(lambda: d.lumzo_windows("Lumzo") or None, timeout=10, what="the status menu")
         self.assertEqual(len(menus), 1, menus)
         # No popup can be placed at the icon here: the menu is a window of its own, at its own
@@ -73,6 +76,12 @@ class WaylandKeysTest(WaylandTestCase):
         self.assertLess(menu["rect"]["height"], d.height // 2)
         d.type_keys("Escape")
         wait_until(lambda: not d.lumzo_windows(), timeout=10, what="the menu to close")
+
+        # As a popup closes on a click elsewhere, the window closes when another one takes the keyboard.
+        activate()
+        wait_until(lambda: d.lumzo_windows("Lumzo") or None, timeout=10, what="the status menu again")
+        d.animated_window()
+        wait_until(lambda: not d.lumzo_windows(), timeout=10, what="the menu to close for another window")
 
 
 if __name__ == "__main__":

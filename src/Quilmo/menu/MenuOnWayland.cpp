@@ -1,37 +1,16 @@
 #include "menu/MenuOnWayland.h"
 
-#include <QEvent>
 #include <QGuiApplication>
-#include <QTimer>
 
 namespace Quilmo::MenuOnWayland {
 
 namespace {
-// Closes the menu's window when another window takes the keyboard.
-class CloseOnLeaving final : public QObject {
-public:
-    explicit CloseOnLeaving(QMenu& menu) : QObject(&menu), menu_(menu) {}
-
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (watched == &menu_ && event->type() == QEvent::WindowDeactivate && menu_.isVisible())
-            // After the event: a row's own click may be what is on its way.
-            QTimer::singleShot(0, &menu_, [menu = &menu_] {
-                if (!menu->isActiveWindow())
-                    menu->close();
-            });
-        return false;
-    }
-
-private:
-    QMenu& menu_;
-};
-} // namespace
-
+// Qt on Wayland itself, not through XWayland, where popups are placed as anywhere else.
 bool nativeWayland()
 {
     return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
 }
+} // namespace
 
 void fitAsWindow(QMenu& menu)
 {
@@ -45,7 +24,6 @@ void fitAsWindow(QMenu& menu)
         m->adjustSize();
         m->setFixedSize(m->sizeHint());
     });
-    menu.installEventFilter(new CloseOnLeaving(menu));
 }
 
 } // namespace Quilmo::MenuOnWayland
