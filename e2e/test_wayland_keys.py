@@ -49,9 +49,10 @@ class WaylandKeysTest(WaylandTestCase):
         self.assertEqual(d.lumzo_windows(), [])
 
         d.invoke_shortcut(COMPONENT, "captureArea")
-        # The selector: one overlay over the whole output, titled with the program's name.
+        # The selector: one overlay across the output (not an alert), titled with the program's name.
         overlays = wait_until(lambda: d.lumzo_windows("Lumzo") or None, timeout=10, what="the area selector")
         self.assertEqual([w["name"] for w in overlays], ["Lumzo"])
+        self.assertEqual(overlays[0]["rect"]["width"], d.width, overlays[0])
 
     def test_the_tray_icon_registers_with_the_bar_and_activating_it_opens_the_menu(self):
         d = self.desktop
@@ -60,6 +61,7 @@ class WaylandKeysTest(WaylandTestCase):
         self.assertEqual(len(items), 1, items)
         name, path = items[0].split("/", 1)
         path = "/" + path
+
         # The bar activates an item with a left click: Activate(x, y) on the item, as here.
         def activate():
             d.run(["gdbus", "call", "--session", "--dest", name, "--object-path", path, "--method",

@@ -171,8 +171,7 @@ std::unique_ptr<QMenu> build(AppDelegate& c, std::span<const Commands::Command> 
 
     addGroup(m, c, table, MenuGroup::capture, handlerFor);
     // Shown only where the desktop lets no program take keys (opening the menu decides).
-    QAction* keysHint =
-        m.addAction(tx("Para ter teclas de atalho, associe estes comandos nos atalhos de teclado do sistema"));
+    QAction* keysHint = m.addAction(tx("Associe estes comandos a teclas nas configurações do sistema"));
     keysHint->setObjectName(QLatin1String(kKeysHint));
     keysHint->setEnabled(false);
     keysHint->setVisible(false);
