@@ -6,6 +6,7 @@ under the portal session's token, and kglobalaccel's invokeShortcut fires one as
 """
 
 import re
+import time
 import unittest
 
 from harness import wait_until
@@ -48,11 +49,14 @@ class WaylandKeysTest(WaylandTestCase):
             self.assertEqual(infos[sid][1], 0x04000000 | 0x02000000 | ord(str(n)), sid)
         self.assertEqual(d.lumzo_windows(), [])
 
+        pressed = time.monotonic()
         d.invoke_shortcut(COMPONENT, "captureArea")
         # The selector: one overlay across the output (not an alert), titled with the program's name.
         overlays = wait_until(lambda: d.lumzo_windows("Lumzo") or None, timeout=10, what="the area selector")
         self.assertEqual([w["name"] for w in overlays], ["Lumzo"])
         self.assertEqual(overlays[0]["rect"]["width"], d.width, overlays[0])
+        print(f"\nshortcut -> selector on screen: {(time.monotonic() - pressed) * 1000:.0f} ms "
+              f"(kglobalaccel's call and the compositor's tree read included)")
 
     def test_the_tray_icon_registers_with_the_bar_and_activating_it_opens_the_menu(self):
         d = self.desktop
