@@ -107,6 +107,7 @@ public:
         log.push_back("permission");
         return permission;
     }
+    void explainPermission() override { log.push_back("explain permission"); }
     std::vector<Platform::ScreenInfo> screens() override { return screenList; }
     QuilmoCore::Point pointer() override { return pointerAt.value_or(Platform::Screens::pointerLocation()); }
     void countdown(int seconds, const Platform::ScreenInfo& screen, std::function<void()> done) override

@@ -2,6 +2,7 @@
 
 #include "common/RecorderError.h"
 #include "geometry/Geometry.h"
+#include "grab/GrabOutcome.h"
 #include "screens/Screens.h"
 
 #include <QImage>
@@ -19,7 +20,8 @@ namespace Quilmo {
 class OverlayStage;
 
 // One still image of a display, a window or an area. Grabs run off the main thread; the answer
-// comes back on the main thread: an image, nothing (an unusable area), or an error.
+// comes back on the main thread: an image, nothing (an unusable area, the system's chooser
+// closed, or capture not allowed: the user has been told how to allow it), or an error.
 struct ShotResult {
     std::optional<QImage> image;
     std::optional<QuilmoCore::RecorderError> error;
@@ -38,6 +40,7 @@ public:
 
 private:
     void grabWithoutOwnWindows(const QRect& native, Done done);
+    ShotResult resultOf(Platform::GrabOutcome outcome, const QString& goneReason);
     void fail(Done done, const QString& reason);
 
     OverlayStage& stage_;
