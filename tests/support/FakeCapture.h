@@ -31,7 +31,8 @@ public:
     int released = 0;
     std::vector<std::string>* log = nullptr;
 
-    Platform::CaptureCapabilities capabilities() const override { return {true, false, true}; }
+    Platform::CaptureCapabilities caps{true, false, true};
+    Platform::CaptureCapabilities capabilities() const override { return caps; }
     bool compositing() const override { return translucent; }
     Platform::GrabTicket grabArea(const QRect& pixels, std::vector<std::uint32_t> justHidden, QObject*,
                                   Done done) override

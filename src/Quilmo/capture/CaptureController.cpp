@@ -55,6 +55,11 @@ void CaptureController::answer(quint64 run, ShotResult result, const std::functi
         services_.shutter();
         if (done)
             done(*result.image);
+    } else if (result.denied) {
+        // The system asks at each capture and said no: the same explanation as a missing
+        // permission, and the capture stays busy until it is dismissed.
+        qCWarning(Platform::Log::capture) << "capture not allowed by the system";
+        services_.explainPermission();
     } else if (result.error) {
         explain(result.error->message());
     }

@@ -58,8 +58,10 @@ void OverlayStage::showAll(const OverlayList& overlays)
         key->takeKeyboard();
 }
 
-void OverlayStage::present(const OverlayList& overlays)
+void OverlayStage::present(const OverlayList& shown)
 {
+    // A copy: an answer may end the session, and its list with it, while this goes through it.
+    const OverlayList overlays = shown;
     if (overlays.empty())
         return;
     if (compositing()) {

@@ -21,7 +21,7 @@ namespace {
 // Windows that were just unmapped leave their pixels behind until the windows beneath repaint.
 constexpr int kRepaintMilliseconds = 60;
 
-ShotResult grabResult(Platform::GrabOutcome outcome, const QString& goneReason)
+ShotResult resultOf(Platform::GrabOutcome outcome, const QString& goneReason)
 {
     if (outcome.ok())
         return {std::move(outcome.image), std::nullopt};
@@ -32,6 +32,7 @@ ShotResult grabResult(Platform::GrabOutcome outcome, const QString& goneReason)
     case Platform::GrabFailure::NoDisplay:
         return {std::nullopt, RecorderError::failed(tx("não há tela para capturar"))};
     case Platform::GrabFailure::Denied:
+        return {std::nullopt, std::nullopt, true};
     case Platform::GrabFailure::Cancelled:
         return {std::nullopt, std::nullopt};
     case Platform::GrabFailure::Unavailable:
@@ -55,17 +56,6 @@ const Platform::ScreenInfo* screenWithId(const std::vector<Platform::ScreenInfo>
 
 Screenshot::Screenshot(OverlayStage& stage) : stage_(stage) {}
 
-// A refusal is told here, once, for every caller (capture, text and code reading): they get
-// nothing and end quietly.
-ShotResult Screenshot::resultOf(Platform::GrabOutcome outcome, const QString& goneReason)
-{
-    if (outcome.failure == Platform::GrabFailure::Denied) {
-        qCWarning(Platform::Log::capture) << "capture not allowed:" << outcome.detail;
-        stage_.services().explainPermission();
-    }
-    return grabResult(std::move(outcome), goneReason);
-}
-
 void Screenshot::fail(Done done, const QString& reason)
 {
     QTimer::singleShot(0, &context_, [done = std::move(done), reason] {
@@ -85,7 +75,7 @@ void Screenshot::grabWithoutOwnWindows(const QRect& native, Done done)
     QTimer::singleShot(wait, &context_,
                        [this, native, hidden, gone = std::move(gone), done = std::move(done)]() mutable {
                            stage_.backend().grabArea(native, std::move(gone), &context_,
-                                                     [this, hidden, done](Platform::GrabOutcome outcome) {
+                                                     [hidden, done](Platform::GrabOutcome outcome) {
                                                          hidden->restore();
                                                          done(resultOf(std::move(outcome), QString()));
                                                      });
@@ -107,7 +97,7 @@ void Screenshot::display(std::uint32_t displayId, Done done)
 
 void Screenshot::window(std::uint32_t windowId, Done done)
 {
-    stage_.backend().grabWindow(windowId, &context_, [this, done = std::move(done)](Platform::GrabOutcome outcome) {
+    stage_.backend().grabWindow(windowId, &context_, [done = std::move(done)](Platform::GrabOutcome outcome) {
         ShotResult result = resultOf(std::move(outcome), tx("a janela foi fechada"));
         // Never under two pixels a side, as for every still.
         if (result.image && (result.image->width() < 2 || result.image->height() < 2))

@@ -21,10 +21,12 @@ class OverlayStage;
 
 // One still image of a display, a window or an area. Grabs run off the main thread; the answer
 // comes back on the main thread: an image, nothing (an unusable area, the system's chooser
-// closed, or capture not allowed: the user has been told how to allow it), or an error.
+// closed), an error, or nothing because the system would not let us capture (`denied`: the
+// caller tells the user how to allow it).
 struct ShotResult {
     std::optional<QImage> image;
     std::optional<QuilmoCore::RecorderError> error;
+    bool denied = false;
 };
 
 class Screenshot {
@@ -40,7 +42,6 @@ public:
 
 private:
     void grabWithoutOwnWindows(const QRect& native, Done done);
-    ShotResult resultOf(Platform::GrabOutcome outcome, const QString& goneReason);
     void fail(Done done, const QString& reason);
 
     OverlayStage& stage_;

@@ -87,8 +87,8 @@ int main(int argc, char** argv)
             zwlr_virtual_pointer_v1_frame(pointer);
             i += 2;
         } else if (strcmp(argv[i], "press") == 0 || strcmp(argv[i], "release") == 0) {
-            const uint32_t pressed = strcmp(argv[i], "press") == 0 ? WL_POINTER_BUTTON_STATE_PRESSED
-                                                                   : WL_POINTER_BUTTON_STATE_RELEASED;
+            const uint32_t pressed =
+                strcmp(argv[i], "press") == 0 ? WL_POINTER_BUTTON_STATE_PRESSED : WL_POINTER_BUTTON_STATE_RELEASED;
             zwlr_virtual_pointer_v1_button(pointer, now_ms(), BUTTON_LEFT, pressed);
             zwlr_virtual_pointer_v1_frame(pointer);
         } else if (strcmp(argv[i], "wait") == 0 && i + 1 < argc) {
