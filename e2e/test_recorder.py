@@ -210,8 +210,8 @@ class ClicksOnOneClock(RecorderTestCase):
             # The pace of a hand, kept to the clock so the presses do not drift later and later.
             time.sleep(max(0.0, begun + 1 + 2 * n - time.monotonic()))
             self.desktop.xdotool("click", 1)
-        driver.wait(timeout=seconds + 30)
-        self.assertEqual(driver.returncode, 0)
+        report = driver.communicate(timeout=seconds + 30)[0]
+        self.assertEqual(driver.returncode, 0, report)
 
         # Half size is enough to tell a flash and a ring; every frame with its own time.
         width, height = 320, 240
