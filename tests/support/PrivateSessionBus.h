@@ -50,6 +50,8 @@ public:
         others_ << name;
         return QDBusConnection::connectToBus(address_, name);
     }
+    // For a further connection of a test's own (another client on the same bus).
+    const QString& address() const { return address_; }
 
 private:
     QProcess daemon_;

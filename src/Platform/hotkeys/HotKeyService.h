@@ -59,11 +59,12 @@ public:
     virtual bool available() const { return true; }
 };
 
-// The desktop's own service, chosen once: passive key grabs on the X root window in an X11
-// session; on a Wayland session the shortcuts portal where the desktop offers one, else none.
+// The session's own service, chosen once: on a Wayland session the desktop's shortcuts portal
+// where it offers one, else none (an X grab there would see only keys typed into XWayland
+// windows); otherwise passive key grabs on the X root window.
 HotKeyService& systemHotKeys();
-
-// The X11 service alone.
+// Each service alone.
 HotKeyService& x11HotKeys();
+HotKeyService& waylandHotKeys();
 
 } // namespace Platform::HotKeys
