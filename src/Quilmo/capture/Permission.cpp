@@ -101,9 +101,12 @@ void relaunch()
 
 bool ensure()
 {
+    return desk().granted() || explain();
+}
+
+bool explain()
+{
     Desk& d = desk();
-    if (d.granted())
-        return true;
     d.activate();
     const bool canRestart = !d.bundlePath().isEmpty();
     Platform::AlertRequest alert;

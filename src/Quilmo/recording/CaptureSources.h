@@ -11,11 +11,11 @@
 
 #include "common/RecorderError.h"
 #include "geometry/Geometry.h"
-#include "windows/WindowFacts.h"
+#include "geometry/ScreenGeometry.h"
 #include "recording/CaptureFilter.h"
 #include "recording/RecordingTarget.h"
-#include "geometry/ScreenGeometry.h"
 #include "screens/Screens.h"
+#include "windows/WindowFacts.h"
 #include "windows/WindowList.h"
 
 #include <QObject>

@@ -76,6 +76,8 @@ public:
     virtual void stop() = 0;
     // True while it records the computer's sound: our own sounds would be in the recording.
     virtual bool silencesOwnSounds() const { return false; }
+    // After a failed start: the desktop asked the user, who did not let us record the screen.
+    virtual bool permissionRefused() const { return false; }
 };
 
 class RecorderFactory {
@@ -200,7 +202,8 @@ public:
 
 // Everything the controller reaches outside itself.
 struct RecordingServices {
-    std::function<bool()> screenPermission; // true when capture is allowed (asks otherwise)
+    std::function<bool()> screenPermission;  // true when capture is allowed (asks otherwise)
+    std::function<void()> permissionRefused; // the desktop just refused capture: explain it
     std::function<QuilmoCore::RecordingOptions()> loadOptions;
     std::function<void(const QuilmoCore::RecordingOptions&)> saveOptions;
     std::function<QuilmoCore::AudioOptions()> loadAudioOptions;
