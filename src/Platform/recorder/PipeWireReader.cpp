@@ -4,6 +4,7 @@
 #include "log/Log.h"
 #include "recorder/StreamFrame.h"
 
+#include <dlfcn.h>
 #include <pipewire/pipewire.h>
 #include <spa/buffer/meta.h>
 #include <spa/param/video/format-utils.h>
@@ -45,6 +46,18 @@ std::optional<StreamFrame::Layout> layoutOf(spa_video_format format)
     }
 }
 
+// The library loads its plugins once for the process and keeps them (unloading them after each
+// recording would only load them again for the next). It then stays mapped too, even when this
+// module closes at exit: its plugins' memory is reachable only from the library's own globals.
+void initialiseOnce()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        pw_init(nullptr, nullptr);
+        (void)dlopen("libpipewire-0.3.so.0", RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+    });
+}
+
 int framesPerSecondOf(const spa_fraction& f)
 {
     if (f.num == 0 || f.denom == 0)
@@ -68,7 +81,6 @@ struct PipeWireReader::Impl {
     pw_core_events coreEvents{};
     pw_registry_events registryEvents{};
     pw_stream_events streamEvents{};
-    bool initialised = false;
 
     // Shared between the daemon's loop thread and the capture thread.
     std::mutex mutex;
@@ -98,8 +110,6 @@ struct PipeWireReader::Impl {
             pw_context_destroy(context);
         if (loop)
             pw_thread_loop_destroy(loop);
-        if (initialised)
-            pw_deinit();
     }
 
     void fail(const QString& reason)
@@ -300,8 +310,7 @@ struct PipeWireReader::Impl {
 
     std::optional<QString> connect()
     {
-        pw_init(nullptr, nullptr);
-        initialised = true;
+        initialiseOnce();
         loop = pw_thread_loop_new("lumzo-screencast", nullptr);
         if (!loop)
             return QuilmoCore::tx("o serviço de vídeo da sessão não respondeu");

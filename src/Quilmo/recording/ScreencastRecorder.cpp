@@ -20,9 +20,9 @@ class ScreencastRecorder final : public RecorderSession {
 public:
     ScreencastRecorder(QuilmoCore::CaptureFilter filter, const QuilmoCore::RecordingSettings& settings,
                        const QString& output, std::function<void(RecorderResult)> onFinish, QDBusConnection bus,
-                       Platform::Preferences& preferences)
+                       Platform::Preferences& preferences, std::shared_ptr<Platform::RecorderEngine> engine)
         : filter_(std::move(filter)), settings_(settings), output_(output), onFinish_(std::move(onFinish)),
-          bus_(std::move(bus)), preferences_(preferences)
+          bus_(std::move(bus)), preferences_(preferences), engine_(std::move(engine))
     {}
     ~ScreencastRecorder() override
     {
@@ -85,7 +85,7 @@ private:
         source.remote = std::move(stream.remote);
         source.nodeId = stream.nodeId;
         source.streamSize = stream.size;
-        recorder_ = std::make_unique<Recorder>(filter_, settings_, output_);
+        recorder_ = std::make_unique<Recorder>(filter_, settings_, output_, engine_);
         recorder_->setScreencast(std::move(source));
         QObject::connect(recorder_.get(), &Recorder::captureStarted, recorder_.get(),
                          [started] { started(std::nullopt); });
@@ -116,6 +116,7 @@ private:
     std::function<void(RecorderResult)> onFinish_;
     QDBusConnection bus_;
     Platform::Preferences& preferences_;
+    std::shared_ptr<Platform::RecorderEngine> engine_;
     std::unique_ptr<ScreenCastSession> session_;
     std::unique_ptr<Recorder> recorder_;
     bool refused_ = false;
@@ -125,9 +126,10 @@ private:
 class SoundOnlyRecorder final : public RecorderSession {
 public:
     SoundOnlyRecorder(QuilmoCore::CaptureFilter filter, const QuilmoCore::RecordingSettings& settings,
-                      const QString& output, std::function<void(RecorderResult)> onFinish)
-        : recorder_(std::make_unique<Recorder>(std::move(filter), settings, output)), output_(output),
-          onFinish_(std::move(onFinish))
+                      const QString& output, std::function<void(RecorderResult)> onFinish,
+                      std::shared_ptr<Platform::RecorderEngine> engine)
+        : recorder_(std::make_unique<Recorder>(std::move(filter), settings, output, std::move(engine))),
+          output_(output), onFinish_(std::move(onFinish))
     {
         recorder_->setBlankPicture();
     }
@@ -159,16 +161,16 @@ private:
 
 } // namespace
 
-std::unique_ptr<RecorderSession> makeScreencastRecorder(const QuilmoCore::CaptureFilter& filter,
-                                                        const QuilmoCore::RecordingSettings& settings,
-                                                        const QString& output,
-                                                        std::function<void(RecorderResult)> onFinish,
-                                                        const QDBusConnection& bus, Platform::Preferences& preferences)
+std::unique_ptr<RecorderSession>
+makeScreencastRecorder(const QuilmoCore::CaptureFilter& filter, const QuilmoCore::RecordingSettings& settings,
+                       const QString& output, std::function<void(RecorderResult)> onFinish, const QDBusConnection& bus,
+                       Platform::Preferences& preferences, std::shared_ptr<Platform::RecorderEngine> engine)
 {
     // An audio recording's picture runs at one frame a second and nobody sees it.
     if (settings.framesPerSecond <= 1)
-        return std::make_unique<SoundOnlyRecorder>(filter, settings, output, std::move(onFinish));
-    return std::make_unique<ScreencastRecorder>(filter, settings, output, std::move(onFinish), bus, preferences);
+        return std::make_unique<SoundOnlyRecorder>(filter, settings, output, std::move(onFinish), std::move(engine));
+    return std::make_unique<ScreencastRecorder>(filter, settings, output, std::move(onFinish), bus, preferences,
+                                                std::move(engine));
 }
 
 } // namespace Quilmo

@@ -16,6 +16,10 @@
 
 class QDBusConnection;
 
+namespace Platform {
+class RecorderEngine;
+} // namespace Platform
+
 namespace Quilmo {
 
 namespace Screencast {
@@ -27,11 +31,10 @@ inline constexpr std::uint32_t kChosenWindow = 0xffffffffu;
 } // namespace Screencast
 
 // A display filter places an area on the monitor's stream; a window filter asks the desktop for
-// a window. `preferences` outlives the session.
-std::unique_ptr<RecorderSession> makeScreencastRecorder(const QuilmoCore::CaptureFilter& filter,
-                                                        const QuilmoCore::RecordingSettings& settings,
-                                                        const QString& output,
-                                                        std::function<void(RecorderResult)> onFinish,
-                                                        const QDBusConnection& bus, Platform::Preferences& preferences);
+// a window. `preferences` outlives the session; no engine: the desktop's own.
+std::unique_ptr<RecorderSession>
+makeScreencastRecorder(const QuilmoCore::CaptureFilter& filter, const QuilmoCore::RecordingSettings& settings,
+                       const QString& output, std::function<void(RecorderResult)> onFinish, const QDBusConnection& bus,
+                       Platform::Preferences& preferences, std::shared_ptr<Platform::RecorderEngine> engine = nullptr);
 
 } // namespace Quilmo
