@@ -367,7 +367,9 @@ GrabOutcome GrabConnection::grabRoot(const QRect& rootPixels)
     const QRect clipped = rootPixels.intersected(QRect(QPoint(0, 0), rootSize()));
     if (clipped.isEmpty())
         return GrabOutcome::failed(GrabFailure::NothingToGrab, "rectangle outside the root");
-    return d->read(d->screen->root, clipped, d->screen->root_depth, GrabFailure::Refused);
+    GrabOutcome outcome = d->read(d->screen->root, clipped, d->screen->root_depth, GrabFailure::Refused);
+    outcome.rootOrigin = clipped.topLeft();
+    return outcome;
 }
 
 GrabOutcome GrabConnection::grabWindow(std::uint32_t window)
@@ -453,6 +455,7 @@ GrabOutcome GrabConnection::grabWindow(std::uint32_t window)
     if (redirected)
         xcb_composite_unredirect_window(c, *top, XCB_COMPOSITE_REDIRECT_AUTOMATIC);
     xcb_flush(c);
+    outcome.rootOrigin = crop.topLeft() + topOuter.topLeft();
     return outcome;
 }
 

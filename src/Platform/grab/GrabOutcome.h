@@ -6,6 +6,7 @@
 // The detail is a technical text for the log, never shown to the user as it is.
 
 #include <QImage>
+#include <QPoint>
 #include <QString>
 #include <optional>
 
@@ -22,10 +23,13 @@ struct GrabOutcome {
     QImage image; // Format_RGB32; Format_ARGB32_Premultiplied for a window with an alpha channel
     std::optional<GrabFailure> failure;
     QString detail;
+    // Where the image's top-left pixel lies on the X root (a window's frame, a clipped rectangle):
+    // what the pointer and the click rings are drawn against.
+    QPoint rootOrigin;
 
     bool ok() const { return !failure && !image.isNull(); }
-    static GrabOutcome success(QImage image) { return {std::move(image), std::nullopt, {}}; }
-    static GrabOutcome failed(GrabFailure why, QString detail) { return {{}, why, std::move(detail)}; }
+    static GrabOutcome success(QImage image) { return {std::move(image), std::nullopt, {}, {}}; }
+    static GrabOutcome failed(GrabFailure why, QString detail) { return {{}, why, std::move(detail), {}}; }
 };
 
 } // namespace Platform
