@@ -1,0 +1,128 @@
+"""Recording on a headless Wayland session: the screencast portal gives the stream, the recorder
+writes the movie to the Desktop, and ffprobe reads it back."""
+
+import glob
+import json
+import os
+import re
+import subprocess
+import time
+
+from harness import wait_until
+from wayland_session import WaylandTestCase, require_wayland_session
+
+FPS = 30  # the screencast backend's rate in this session
+
+
+def packets(path):
+    """The video packets' times, in seconds, as the file stores them."""
+    out = subprocess.run(["ffprobe", "-v", "error", "-select_streams", "v", "-show_entries", "packet=pts_time",
+                          "-of", "csv=p=0", path], capture_output=True, text=True, timeout=60, check=True).stdout
+    return sorted(float(t) for t in out.split())
+
+
+def video_stream(path):
+    out = subprocess.run(["ffprobe", "-v", "error", "-select_streams", "v", "-show_entries",
+                          "stream=codec_name,width,height,r_frame_rate,time_base", "-of", "json", path],
+                         capture_output=True, text=True, timeout=60, check=True).stdout
+    return json.loads(out)["streams"][0]
+
+
+def decode_errors(path):
+    return subprocess.run(["ffmpeg", "-v", "error", "-i", path, "-fps_mode", "passthrough", "-f", "null", "-"],
+                          capture_output=True, text=True, timeout=120).stderr.strip()
+
+
+@require_wayland_session()
+class WaylandRecording(WaylandTestCase):
+
+    def moving_window(self):
+        """A window that changes every frame, tiled beside whatever else opens (the panel)."""
+        d = self.desktop
+        proc = d.spawn_wayland(["ffplay", "-loglevel", "error", "-hide_banner", "-nostats", "-an", "-f", "lavfi",
+                                "-window_title", "lumzo-animated", "-i",
+                                f"testsrc2=size=640x480:rate={FPS}"], "animated")
+        wait_until(lambda: d.windows(proc.pid), timeout=10, what="the moving window")
+        return proc
+
+    def movies(self):
+        return sorted(glob.glob(os.path.join(self.desktop.home, "Desktop", "*.mov")))
+
+    def log_figure(self, pattern):
+        found = re.findall(pattern, self.desktop.lumzo_output())
+        return [int(x) for x in found]
+
+    def start_lumzo(self, target='{\\"mainDisplay\\":{}}'):
+        """lumzo with recording options of its own: no sound server runs in this session."""
+        d = self.desktop
+        options = ('{\\"target\\":' + target + ',\\"systemAudio\\":false,\\"showClicks\\":false,'
+                   '\\"showCursor\\":false,\\"countdown\\":0}')
+        with open(os.path.join(d.home, "config", "lumzo", "lumzo.conf"), "a") as f:
+            f.write('opcoesGravacao="@ByteArray(' + options + ')"\n')
+        d.start_lumzo()
+
+    def record(self):
+        """Through the panel, as a user: the command, then the record button (Return)."""
+        d = self.desktop
+        d.command("--record-screen")
+        wait_until(lambda: d.lumzo_windows("Gravar tela"), timeout=15, what="the recorder panel")
+
+        def pressed():
+            # Until the panel has the keyboard, a key goes elsewhere: press again until it answers.
+            d.type_keys("Return")
+            return wait_until(lambda: not d.lumzo_windows("Gravar tela"), timeout=1, what="", interval=0.1) \
+                if d.lumzo_windows("Gravar tela") else True
+        wait_until(lambda: self._try(pressed), timeout=15, interval=0.2, what="the panel to answer Return")
+        wait_until(lambda: self.log_figure(r"first picture after (\d+) ms"), timeout=20,
+                   what="the stream's first picture:\n" + d.lumzo_output())
+
+    @staticmethod
+    def _try(action):
+        try:
+            return action()
+        except AssertionError:
+            return False
+
+    def result_dialog(self):
+        d = self.desktop
+        return wait_until(lambda: [w for w in d.lumzo_windows("Lumzo") if w.get("name") == "Lumzo"],
+                          timeout=20, what="the result dialog:\n" + d.lumzo_output())[0]
+
+    def test_a_screen_recording_comes_through_the_portal_to_the_desktop(self):
+        d = self.desktop
+        self.moving_window()
+        self.start_lumzo()
+        self.record()
+        time.sleep(5)  # the length of the movie
+        d.command("--record-screen")  # the command again stops it
+        self.result_dialog()
+        movies = self.movies()
+        self.assertEqual(len(movies), 1, movies)
+        video = video_stream(movies[0])
+        self.assertEqual((video["codec_name"], video["width"], video["height"]), ("h264", d.width, d.height))
+        self.assertEqual(video["r_frame_rate"], f"{FPS}/1")
+        self.assertEqual(decode_errors(movies[0]), "")
+        times = packets(movies[0])
+        # On the grid of the backend's rate, one frame a slot at most, and with the window moving every
+        # slot has one: the backend's few slower frames leave a slot empty, never two in a row.
+        slots = [round(t * FPS) for t in times]
+        for t, slot in zip(times, slots):
+            self.assertAlmostEqual(t * FPS, slot, delta=0.01)
+        self.assertEqual(len(slots), len(set(slots)))
+        gaps = [b - a for a, b in zip(slots, slots[1:])]
+        self.assertLessEqual(max(gaps), 2, gaps)
+        self.assertGreaterEqual(len(slots), 0.9 * FPS * 5, slots)
+        self.assertAlmostEqual(times[-1], 5, delta=0.6)
+        setup = self.log_figure(r"the portal's setup took (\d+) ms")
+        first = self.log_figure(r"first picture after (\d+) ms")
+        print(f"\nscreencast through the program: portal setup {setup[0]} ms, first picture {first[0]} ms "
+              f"after connecting; {len(slots)} frames in {times[-1]:.2f} s")
+
+        # The user was asked once: the token is kept, and the next recording sends it back.
+        settings = open(os.path.join(d.home, "config", "lumzo", "lumzo.conf")).read()
+        self.assertIn("tokenRestauracaoTela=", settings)
+
+
+if __name__ == "__main__":
+    import unittest
+    unittest.main()
