@@ -87,17 +87,21 @@ class WaylandSessionTest(WaylandTestCase):
     def test_keys_reach_clients_and_every_process_ends_with_the_session(self):
         d = self.desktop
         native = d.animated_window()
-        xev = d.spawn_x11(["stdbuf", "-oL", "xev", "-event", "keyboard"], "xev")
+        xev = d.spawn_x11(["stdbuf", "-oL", "xev", "-event", "keyboard", "-event", "focus"], "xev")
         window = d.fullscreen(xev.pid)
         self.assertEqual(window["shell"], "xwayland")
         self.assertEqual([w["shell"] for w in d.windows(native.pid)], ["xdg_shell"])
-        d.type_keys("a", modifiers=("ctrl",))
-        d.type_text("ok")
         log = os.path.join(d.home, "xev.log")
 
         def seen(*needles):
             text = open(log).read()
             return all(n in text for n in needles)
+
+        # The compositor's focus reaches the X client a moment after the window shows: keys typed
+        # before it would go nowhere.
+        wait_until(lambda: seen("FocusIn"), timeout=10, what="xev taking the keyboard")
+        d.type_keys("a", modifiers=("ctrl",))
+        d.type_text("ok")
 
         # Ctrl comes as the key's modifier state (0x4), as the virtual keyboard sends it.
         wait_until(lambda: seen("state 0x4, keycode", "keysym 0x61, a", "keysym 0x6f, o", "keysym 0x6b, k"),
