@@ -5,6 +5,7 @@ import glob
 import json
 import os
 import re
+import signal
 import subprocess
 import time
 
@@ -61,27 +62,21 @@ class WaylandRecording(WaylandTestCase):
             f.write('opcoesGravacao="@ByteArray(' + options + ')"\n')
         d.start_lumzo()
 
-    def record(self):
-        """Through the panel, as a user: the command, then the record button (Return)."""
+    def press(self, key):
+        """One key into the focused window. The seat has a keyboard only while wtype runs, so it
+        waits a moment for the clients to bind it before pressing."""
+        d = self.desktop
+        d.run(["wtype", "-s", "300", "-k", key], env=d.wayland_env())
+
+    def record(self, nth=1):
+        """Through the panel, as a user: the command, then the record button (Return); returns when
+        the nth recording of this run has its first picture."""
         d = self.desktop
         d.command("--record-screen")
         wait_until(lambda: d.lumzo_windows("Gravar tela"), timeout=15, what="the recorder panel")
-
-        def pressed():
-            # Until the panel has the keyboard, a key goes elsewhere: press again until it answers.
-            d.type_keys("Return")
-            return wait_until(lambda: not d.lumzo_windows("Gravar tela"), timeout=1, what="", interval=0.1) \
-                if d.lumzo_windows("Gravar tela") else True
-        wait_until(lambda: self._try(pressed), timeout=15, interval=0.2, what="the panel to answer Return")
-        wait_until(lambda: self.log_figure(r"first picture after (\d+) ms"), timeout=20,
-                   what="the stream's first picture:\n" + d.lumzo_output())
-
-    @staticmethod
-    def _try(action):
-        try:
-            return action()
-        except AssertionError:
-            return False
+        self.press("Return")
+        wait_until(lambda: len(self.log_figure(r"first picture after (\d+) ms")) >= nth, timeout=20,
+                   what="the stream's first picture")
 
     def result_dialog(self):
         d = self.desktop
@@ -103,24 +98,53 @@ class WaylandRecording(WaylandTestCase):
         self.assertEqual(video["r_frame_rate"], f"{FPS}/1")
         self.assertEqual(decode_errors(movies[0]), "")
         times = packets(movies[0])
-        # On the grid of the backend's rate, one frame a slot at most, and with the window moving every
-        # slot has one: the backend's few slower frames leave a slot empty, never two in a row.
+        # On the grid of the backend's rate, one frame a slot at most; with the window moving nearly
+        # every slot has one (the window's own player and the compositor skip one now and then).
         slots = [round(t * FPS) for t in times]
         for t, slot in zip(times, slots):
             self.assertAlmostEqual(t * FPS, slot, delta=0.01)
         self.assertEqual(len(slots), len(set(slots)))
         gaps = [b - a for a, b in zip(slots, slots[1:])]
-        self.assertLessEqual(max(gaps), 2, gaps)
-        self.assertGreaterEqual(len(slots), 0.9 * FPS * 5, slots)
+        self.assertLessEqual(max(gaps), 3, gaps)
+        self.assertGreaterEqual(len(slots), 0.7 * FPS * 5, slots)
         self.assertAlmostEqual(times[-1], 5, delta=0.6)
+        # The engine's own count: no slot was passed over because the capture fell behind.
+        closed = re.search(r"recording closed: (\d+) frames on (\d+) slots at (\d+) fps, (\d+) missed, (\d+) dropped",
+                           d.lumzo_output())
+        self.assertTrue(closed, d.lumzo_output())
+        self.assertEqual(int(closed.group(3)), FPS)
+        self.assertEqual(int(closed.group(4)), 0, closed.group(0))
         setup = self.log_figure(r"the portal's setup took (\d+) ms")
         first = self.log_figure(r"first picture after (\d+) ms")
         print(f"\nscreencast through the program: portal setup {setup[0]} ms, first picture {first[0]} ms "
-              f"after connecting; {len(slots)} frames in {times[-1]:.2f} s")
+              f"after connecting; {len(slots)} frames in {times[-1]:.2f} s ({closed.group(0)})")
 
         # The user was asked once: the token is kept, and the next recording sends it back.
         settings = open(os.path.join(d.home, "config", "lumzo", "lumzo.conf")).read()
         self.assertIn("tokenRestauracaoTela=", settings)
+
+        # The next recording is not asked about again: the portal gets the token back and keeps it.
+        self.record(2)
+        d.command("--record-screen")
+        wait_until(lambda: len(self.movies()) == 2, timeout=20, what="the second movie")
+
+    def test_a_stream_the_desktop_ends_midway_keeps_a_movie_that_plays(self):
+        d = self.desktop
+        self.moving_window()
+        self.start_lumzo()
+        self.record()
+        time.sleep(2)
+        # The screencast's provider goes away, as when the user revokes the sharing.
+        backends = [pid for pid, program in d._portal_pids().items() if program == "xdg-desktop-portal-wlr"]
+        self.assertEqual(len(backends), 1, d._portal_pids())
+        os.kill(backends[0], signal.SIGTERM)
+        self.result_dialog()
+        movies = self.movies()
+        self.assertEqual(len(movies), 1, movies)
+        self.assertEqual(decode_errors(movies[0]), "")
+        times = packets(movies[0])
+        self.assertAlmostEqual(times[-1], 2, delta=0.7)
+        self.assertIn("recording stopped on its own: \"o sistema encerrou a transmissão da tela\"", d.lumzo_output())
 
 
 if __name__ == "__main__":

@@ -1,6 +1,7 @@
 #include "recording/Recorder.h"
 
 #include "common/Texts.h"
+#include "log/Log.h"
 #include "recorder/RecorderEngine.h"
 #include "recording/RecordingState.h"
 
@@ -141,6 +142,7 @@ void Recorder::onFirstPacket()
 
 void Recorder::onStreamStopped(const QString& reason)
 {
+    qCInfo(Platform::Log::recording) << "recording stopped on its own:" << reason;
     if (!streamError_)
         streamError_ = reason;
     QTimer::singleShot(timing_.streamErrorGraceMs, this, [this] { finish(streamError_, !fileClosed_); });
@@ -149,6 +151,13 @@ void Recorder::onStreamStopped(const QString& reason)
 void Recorder::onFileClosed(const std::optional<QString>& writeError)
 {
     fileClosed_ = true;
+    if (stream_) {
+        // What the slot grid did, for whoever reads the log of a choppy movie.
+        const Platform::StreamStats s = stream_->stats();
+        qCInfo(Platform::Log::recording).nospace()
+            << "recording closed: " << s.framesTaken << " frames on " << s.gridSlots << " slots at "
+            << s.framesPerSecond << " fps, " << s.missedSlots << " missed, " << s.droppedFrames << " dropped";
+    }
     finish(streamError_ ? streamError_ : writeError, false);
 }
 
