@@ -4,8 +4,8 @@
 #include <QTemporaryDir>
 #include <cstdio>
 #include <cstdlib>
-#include <unistd.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 namespace {
 // Every test process gets a home of its own: ctest runs tests in parallel, and a test must never
@@ -45,6 +45,11 @@ int main(int argc, char** argv)
         ::execv("/proc/self/exe", argv);
     }
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The desktop the tests run from does not choose the services under test: a test that wants
+    // the Wayland path says so.
+    qunsetenv("WAYLAND_DISPLAY");
+    qunsetenv("XDG_SESSION_TYPE");
+    qunsetenv("LUMZO_BACKEND");
     const QTemporaryDir home;
     if (!makeOwnHome(home)) {
         std::fprintf(stderr, "could not make a temporary home for the tests\n");
