@@ -146,6 +146,33 @@ class WaylandRecording(WaylandTestCase):
         self.assertAlmostEqual(times[-1], 2, delta=0.7)
         self.assertIn("recording stopped on its own: \"o sistema encerrou a transmissão da tela\"", d.lumzo_output())
 
+    def test_a_refused_screencast_explains_the_permission_and_leaves_no_file(self):
+        d = self.desktop
+        # The backend asks a chooser that picks nothing, as a user who declines: restarted with that
+        # configuration, the bus starts it again on the next request.
+        with open(os.path.join(d.home, "config", "xdg-desktop-portal-wlr", "config"), "w") as f:
+            f.write("[screencast]\noutput_name=\nmax_fps=30\nchooser_type=dmenu\nchooser_cmd=false\n")
+        for pid, program in d._portal_pids().items():
+            if program == "xdg-desktop-portal-wlr":
+                os.kill(pid, signal.SIGTERM)
+        wait_until(lambda: "xdg-desktop-portal-wlr" not in d._portal_pids().values(), timeout=10,
+                   what="the backend to end")
+        self.moving_window()
+        self.start_lumzo()
+        d.command("--record-screen")
+        wait_until(lambda: d.lumzo_windows("Gravar tela"), timeout=15, what="the recorder panel")
+        self.press("Return")
+        wait_until(lambda: "the desktop did not let us record the screen" in d.lumzo_output(), timeout=20,
+                   what="the refusal")
+        # The permission's explanation, and nothing else: no failure dialog after it, no file.
+        alert = self.result_dialog()
+        self.press("Escape")
+        wait_until(lambda: not d.lumzo_windows("Lumzo"), timeout=10, what="the explanation to close")
+        self.assertEqual(self.movies(), [])
+        self.assertEqual(os.listdir(os.path.join(d.home, "Desktop")), [])
+        self.assertNotIn("recording closed", d.lumzo_output())
+        self.assertTrue(alert)
+
 
 if __name__ == "__main__":
     import unittest

@@ -75,6 +75,7 @@ public:
     uint version = 4;
     uint selectResponse = 0; // 0 success, 1 cancelled, 2 ended otherwise
     uint startResponse = 0;
+    bool closeAtStart = false; // ends the session in place of answering Start
     QString tokenToGive = QStringLiteral("token-from-portal");
     uint node = 57;
 
@@ -179,6 +180,10 @@ public:
             results.insert(QStringLiteral("streams"), QVariant::fromValue(QList<PortalStreamEntry>{stream}));
             if (!tokenToGive.isEmpty())
                 results.insert(QStringLiteral("restore_token"), tokenToGive);
+        }
+        if (member == QLatin1String("Start") && closeAtStart) {
+            QTimer::singleShot(0, [this] { closeSession(bus_); });
+            return true;
         }
         // The answer comes later, on the request object, as from a real portal.
         QTimer::singleShot(0, [bus = bus_, request, code, results] {

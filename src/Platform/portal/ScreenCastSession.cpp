@@ -344,7 +344,13 @@ void ScreenCastSession::portalClosedSession(const QVariantMap& details)
     stopListening();
     sessionPath_.clear(); // nothing left to close
     if (!answered_) {
-        failWith(tx("o sistema encerrou a transmissão da tela"));
+        // Ended by the desktop before any stream was ours (its chooser gave nothing, for one):
+        // the user was not let to record, as with a cancelled Start.
+        if (pending_)
+            pending_->cancel();
+        Outcome refused;
+        refused.kind = Outcome::Kind::Refused;
+        answer(std::move(refused));
         return;
     }
     emit closed();

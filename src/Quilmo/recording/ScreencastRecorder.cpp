@@ -1,6 +1,7 @@
 #include "recording/ScreencastRecorder.h"
 
 #include "common/Texts.h"
+#include "log/Log.h"
 #include "portal/ScreenCastSession.h"
 #include "recording/Recorder.h"
 
@@ -56,6 +57,7 @@ public:
         session_->open(request, [this, started, persist = request.persist](ScreenCastSession::Outcome outcome) {
             using Kind = ScreenCastSession::Outcome::Kind;
             if (outcome.kind == Kind::Refused) {
+                qCInfo(Platform::Log::recording) << "screencast: the desktop did not let us record the screen";
                 refused_ = true;
                 started(RecorderError::failed(QuilmoCore::tx("Falta liberar a Gravação de Tela")));
                 return;

@@ -83,22 +83,19 @@ TEST_F(PortalFixture, ARefusalIsThePermissionPathAndAnotherFailureIsNot)
         uint selectResponse;
         uint startResponse;
         uint sourceTypes;
+        bool closeAtStart;
         ScreenCastSession::Source source;
         Kind kind;
         QStringList steps;
     };
     const QStringList untilStart{"CreateSession", "SelectSources", "Start"};
+    const QStringList untilSelect{"CreateSession", "SelectSources"};
     const Case cases[] = {
-        {"Start cancelled", 0, 1, 3, ScreenCastSession::Source::Monitor, Kind::Refused, untilStart},
-        {"Start ended by the desktop", 0, 2, 3, ScreenCastSession::Source::Monitor, Kind::Refused, untilStart},
-        {"choice cancelled",
-         1,
-         0,
-         3,
-         ScreenCastSession::Source::Monitor,
-         Kind::Refused,
-         {"CreateSession", "SelectSources"}},
-        {"no window source", 0, 0, 1, ScreenCastSession::Source::Window, Kind::Failed, {}},
+        {"Start cancelled", 0, 1, 3, false, ScreenCastSession::Source::Monitor, Kind::Refused, untilStart},
+        {"Start ended by the desktop", 0, 2, 3, false, ScreenCastSession::Source::Monitor, Kind::Refused, untilStart},
+        {"session closed during Start", 0, 0, 3, true, ScreenCastSession::Source::Monitor, Kind::Refused, untilStart},
+        {"choice cancelled", 1, 0, 3, false, ScreenCastSession::Source::Monitor, Kind::Refused, untilSelect},
+        {"no window source", 0, 0, 1, false, ScreenCastSession::Source::Window, Kind::Failed, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -107,6 +104,7 @@ TEST_F(PortalFixture, ARefusalIsThePermissionPathAndAnotherFailureIsNot)
         portal->selectResponse = c.selectResponse;
         portal->startResponse = c.startResponse;
         portal->sourceTypes = c.sourceTypes;
+        portal->closeAtStart = c.closeAtStart;
         ScreenCastSession session(bus.client());
         ScreenCastSession::Request request;
         request.source = c.source;
@@ -118,8 +116,8 @@ TEST_F(PortalFixture, ARefusalIsThePermissionPathAndAnotherFailureIsNot)
         if (c.kind == Kind::Failed) {
             EXPECT_FALSE(answer->reason.isEmpty());
         }
-        // A session that was made is closed again.
-        if (!c.steps.isEmpty()) {
+        // A session that was made is closed again, unless the portal closed it.
+        if (!c.steps.isEmpty() && !c.closeAtStart) {
             EXPECT_TRUE(QTest::qWaitFor([&] { return portal->sessionCloses == 1; }, 2000));
         }
         EXPECT_FALSE(session.isOpen());
