@@ -28,7 +28,8 @@ public:
         QImage image;                   // null: nothing changed since the last read
         std::optional<QString> failure; // localised; the stream ends
     };
-    // The source as it is now. With force, the last picture again even when nothing changed.
+    // The source as it is now. With force, the last picture again even when nothing changed (a
+    // source that failed may still give its last one with the failure).
     virtual Read read(qint64 nowNs, bool force) = 0;
 };
 

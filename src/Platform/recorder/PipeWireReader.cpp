@@ -424,8 +424,10 @@ FrameSource::Read PipeWireReader::read(qint64 nowNs, bool force)
 {
     (void)nowNs;
     std::lock_guard lock(d->mutex);
+    // Once the stream has ended, a forced read still gives its last picture: the movie shows it
+    // up to the moment the stream went.
     if (d->failure)
-        return {{}, d->failure};
+        return {force ? d->last : QImage(), d->failure};
     if (!d->latest.isNull()) {
         d->last = std::move(d->latest);
         d->latest = QImage();
