@@ -99,7 +99,8 @@ class WaylandSessionTest(WaylandTestCase):
 
         # The compositor's focus reaches the X client a moment after the window shows: keys typed
         # before it would go nowhere.
-        wait_until(lambda: seen("FocusIn"), timeout=10, what="xev taking the keyboard")
+        wait_until(lambda: seen("FocusIn") and (d.focused_window() or {}).get("pid") == xev.pid,
+                   timeout=10, what="xev taking the keyboard")
         d.type_keys("a", modifiers=("ctrl",))
         d.type_text("ok")
 

@@ -59,6 +59,8 @@ SYSTEM_PYTHON = "/usr/bin/python3"
 PORTAL_CLIENT = os.path.join(HERE, "portal_client.py")
 PRELOAD = os.environ.get("LUMZO_WAYLAND_PRELOAD",
                          os.path.join(HERE, "..", "build", "lib", "lumzo-screencopy-shm-as-dmabuf.so"))
+VIRTUAL_POINTER = os.environ.get("LUMZO_VIRTUAL_POINTER",
+                                 os.path.join(HERE, "..", "build", "bin", "lumzo-virtual-pointer"))
 COMPOSITOR_UID = 65534
 OUTPUT = "HEADLESS-1"
 SYSTEM_SERVICES = "/usr/share/dbus-1/services"
@@ -506,40 +508,45 @@ class WaylandDesktop:
             return None
 
     # ---- input: sway's headless backend has no devices. Keys go through the virtual keyboard
-    # protocol (wtype), which gives the seat a keyboard while it runs. The pointer helpers use the
-    # seat's cursor commands, but without a pointer device the seat has no pointer capability and
-    # clients get no pointer events yet (a virtual pointer client is still to be written).
+    # protocol (wtype), which gives the seat a keyboard while it runs. The pointer goes through
+    # the virtual pointer protocol (tests/tools/wayland), which gives the seat a pointer while one
+    # script of moves and presses plays: a whole drag runs in one process, so the device lives from
+    # its press to its release. Between scripts the seat has no pointer and sway draws none.
 
-    def seat(self, *args):
-        return self.swaymsg("seat", "seat0", "cursor", *args)
+    def pointer(self, *steps):
+        """Plays steps on a virtual pointer: ("move", x, y), ("press",), ("release",), ("wait", ms);
+        positions are output-layout pixels."""
+        argv = [VIRTUAL_POINTER, str(self.width), str(self.height)]
+        for step in steps:
+            argv += [str(part) for part in step]
+        self.run(argv, env=self.wayland_env(), timeout=30)
 
     def pointer_move(self, x, y):
-        self.seat("set", x, y)
-
-    def pointer_press(self, button=1):
-        self.seat("press", f"button{button}")
-
-    def pointer_release(self, button=1):
-        self.seat("release", f"button{button}")
+        self.pointer(("move", x, y))
 
     def click(self, x, y, button=1):
-        self.pointer_move(x, y)
-        self.pointer_press(button)
-        self.pointer_release(button)
+        if button != 1:
+            raise ValueError("the virtual pointer presses the left button only")
+        self.pointer(("move", x, y), ("wait", 50), ("press",), ("release",))
 
-    def pointer_drag(self, x0, y0, x1, y1, steps=10, step_pause=0.02):
-        """Presses at (x0, y0), moves in even steps and releases at (x1, y1)."""
-        self.pointer_move(x0, y0)
-        self.pointer_press()
+    def pointer_drag(self, x0, y0, x1, y1, steps=10, step_pause=0.02, park=None):
+        """Presses at (x0, y0), moves in even steps and releases at (x1, y1); then moves to `park`
+        (x, y), when given, in the same breath, so that a grab which the release starts does not
+        show the pointer."""
+        script = [("move", x0, y0), ("wait", 50), ("press",)]
         for i in range(1, steps + 1):
-            self.pointer_move(x0 + (x1 - x0) * i // steps, y0 + (y1 - y0) * i // steps)
-            time.sleep(step_pause)
-        self.pointer_release()
+            script += [("move", x0 + (x1 - x0) * i // steps, y0 + (y1 - y0) * i // steps),
+                       ("wait", int(step_pause * 1000))]
+        script.append(("release",))
+        if park:
+            script.append(("move", *park))
+        self.pointer(*script)
 
     def type_keys(self, *keys, modifiers=()):
         """Presses each named key (xkb keysym names: Escape, Return, a...) with the modifiers held
-        (wtype names: ctrl, shift, alt, logo) into the focused window."""
-        argv = ["wtype"]
+        (wtype names: ctrl, shift, alt, logo) into the focused window. The seat has a keyboard only
+        while wtype runs: it waits until clients have bound it, or the first keys go nowhere."""
+        argv = ["wtype", "-s", "300"]
         for m in modifiers:
             argv += ["-M", m]
         for k in keys:
@@ -549,7 +556,7 @@ class WaylandDesktop:
         self.run(argv, env=self.wayland_env())
 
     def type_text(self, text):
-        self.run(["wtype", "--", text], env=self.wayland_env())
+        self.run(["wtype", "-s", "300", "--", text], env=self.wayland_env())
 
     # ---- the bus, the portals, the tray, global shortcuts
 

@@ -38,10 +38,10 @@ public:
     PrivateSessionBus& operator=(const PrivateSessionBus&) = delete;
 
     bool ready() const { return server().isConnected() && client().isConnected(); }
-    // For a further connection of a test's own (another client on the same bus).
-    const QString& address() const { return address_; }
     QDBusConnection server() const { return QDBusConnection(server_); }
     QDBusConnection client() const { return QDBusConnection(client_); }
+    // For a further connection of a test's own (another client on the same bus).
+    const QString& address() const { return address_; }
 
 private:
     QProcess daemon_;

@@ -4,7 +4,7 @@
 #include "portal/ScreenCastSession.h"
 #include "recorder/RecorderEngine.h"
 #include "recording/ScreencastRecorder.h"
-#include "session/DisplaySystem.h"
+#include "session/SessionKind.h"
 #include "windows/WindowHit.h"
 
 #include <QDBusConnection>
@@ -167,7 +167,7 @@ void loadFromPortal(QObject* receiver, std::function<void(Loaded)> done,
 
 void load(QObject* receiver, std::function<void(Loaded)> done, std::shared_ptr<Platform::RecorderEngine> engine)
 {
-    if (Platform::DisplaySystem::current() == Platform::DisplaySystem::Kind::Wayland) {
+    if (Platform::SessionKind::portalsServe()) {
         loadFromPortal(receiver, std::move(done), std::move(engine));
         return;
     }
@@ -202,7 +202,7 @@ void load(QObject* receiver, std::function<void(Loaded)> done, std::shared_ptr<P
 std::variant<QuilmoCore::CaptureFilter, RecorderError> filter(const QuilmoCore::RecordingTarget& target,
                                                               std::uint32_t displayID)
 {
-    if (Platform::DisplaySystem::current() == Platform::DisplaySystem::Kind::Wayland) {
+    if (Platform::SessionKind::portalsServe()) {
         // The window is the desktop's pick; only the entry we offered stands for it.
         Platform::ListedWindow entry;
         entry.info.id = Screencast::kChosenWindow;

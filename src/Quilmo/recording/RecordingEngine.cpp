@@ -5,7 +5,7 @@
 #include "recording/Recorder.h"
 #include "recording/ScreencastRecorder.h"
 #include "screens/Screens.h"
-#include "session/DisplaySystem.h"
+#include "session/SessionKind.h"
 #include "settings/Preferences.h"
 
 #include <QDBusConnection>
@@ -157,7 +157,7 @@ public:
                                           const QuilmoCore::RecordingSettings& settings, const QString& output,
                                           std::function<void(RecorderResult)> onFinish) override
     {
-        if (Platform::DisplaySystem::current() == Platform::DisplaySystem::Kind::Wayland) {
+        if (Platform::SessionKind::portalsServe()) {
             auto filter = CaptureSources::filter(target, displayID);
             if (const auto* error = std::get_if<RecorderError>(&filter))
                 return std::make_unique<RefusedRecording>(*error, output);
