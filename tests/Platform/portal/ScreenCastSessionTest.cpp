@@ -12,7 +12,7 @@ using Platform::ScreenCastSession;
 using Kind = ScreenCastSession::Outcome::Kind;
 
 namespace {
-struct PortalFixture : ::testing::Test {
+struct ScreenCastPortal : ::testing::Test {
     LumzoTest::PrivateSessionBus bus;
     std::unique_ptr<LumzoTest::FakeScreenCastPortal> portal;
 
@@ -41,7 +41,7 @@ struct PortalFixture : ::testing::Test {
 };
 } // namespace
 
-TEST_F(PortalFixture, StartsThroughEveryStepAndHandsOverTheStream)
+TEST_F(ScreenCastPortal, StartsThroughEveryStepAndHandsOverTheStream)
 {
     ScreenCastSession session(bus.client());
     ScreenCastSession::Request request;
@@ -76,7 +76,7 @@ TEST_F(PortalFixture, StartsThroughEveryStepAndHandsOverTheStream)
     EXPECT_TRUE(QTest::qWaitFor([&] { return portal->sessionCloses == 1; }, 2000));
 }
 
-TEST_F(PortalFixture, ARefusalIsThePermissionPathAndAnotherFailureIsNot)
+TEST_F(ScreenCastPortal, ARefusalIsThePermissionPathAndAnotherFailureIsNot)
 {
     struct Case {
         const char* name;
@@ -124,7 +124,7 @@ TEST_F(PortalFixture, ARefusalIsThePermissionPathAndAnotherFailureIsNot)
     }
 }
 
-TEST_F(PortalFixture, OnlyThePortalCanCloseTheSession)
+TEST_F(ScreenCastPortal, OnlyThePortalCanCloseTheSession)
 {
     ScreenCastSession session(bus.client());
     const auto answer = open(session, {});
