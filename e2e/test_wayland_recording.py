@@ -62,19 +62,13 @@ class WaylandRecording(WaylandTestCase):
             f.write('opcoesGravacao="@ByteArray(' + options + ')"\n')
         d.start_lumzo()
 
-    def press(self, key):
-        """One key into the focused window. The seat has a keyboard only while wtype runs, so it
-        waits a moment for the clients to bind it before pressing."""
-        d = self.desktop
-        d.run(["wtype", "-s", "300", "-k", key], env=d.wayland_env())
-
     def record(self, nth=1):
         """Through the panel, as a user: the command, then the record button (Return); returns when
         the nth recording of this run has its first picture."""
         d = self.desktop
         d.command("--record-screen")
         wait_until(lambda: d.lumzo_windows("Gravar tela"), timeout=15, what="the recorder panel")
-        self.press("Return")
+        d.type_keys("Return")
         wait_until(lambda: len(self.log_figure(r"first picture after (\d+) ms")) >= nth, timeout=20,
                    what="the stream's first picture")
 
@@ -120,7 +114,8 @@ class WaylandRecording(WaylandTestCase):
               f"after connecting; {len(slots)} frames in {times[-1]:.2f} s ({closed.group(0)})")
 
         # The user was asked once: the token is kept, and the next recording sends it back.
-        settings = open(os.path.join(d.home, "config", "lumzo", "lumzo.conf")).read()
+        with open(os.path.join(d.home, "config", "lumzo", "lumzo.conf")) as f:
+            settings = f.read()
         self.assertIn("tokenRestauracaoTela=", settings)
 
         # The next recording is not asked about again: the portal gets the token back and keeps it.
@@ -161,12 +156,12 @@ class WaylandRecording(WaylandTestCase):
         self.start_lumzo()
         d.command("--record-screen")
         wait_until(lambda: d.lumzo_windows("Gravar tela"), timeout=15, what="the recorder panel")
-        self.press("Return")
+        d.type_keys("Return")
         wait_until(lambda: "the desktop did not let us record the screen" in d.lumzo_output(), timeout=20,
                    what="the refusal")
         # The permission's explanation, and nothing else: no failure dialog after it, no file.
         alert = self.result_dialog()
-        self.press("Escape")
+        d.type_keys("Escape")
         wait_until(lambda: not d.lumzo_windows("Lumzo"), timeout=10, what="the explanation to close")
         self.assertEqual(self.movies(), [])
         self.assertEqual(os.listdir(os.path.join(d.home, "Desktop")), [])
