@@ -138,6 +138,7 @@ void loadFromPortal(QObject* receiver, std::function<void(Loaded)> done,
     const auto screens = Platform::Screens::list();
     CaptureSourceList list;
     list.displays = displays(screens);
+    list.clickRings = false;
     using Sounds = std::optional<Platform::SoundSourceList>;
     auto* watcher = new QFutureWatcher<std::pair<std::uint32_t, Sounds>>(receiver);
     QObject::connect(

@@ -61,6 +61,7 @@ struct CaptureSourceList {
     std::vector<MicrophoneChoice> microphones;
     // The sound server's default source when it is a microphone (for a first choice).
     std::optional<QString> defaultMicrophoneID;
+    bool clickRings = true; // presses can be seen and drawn
 };
 
 namespace CaptureSources {

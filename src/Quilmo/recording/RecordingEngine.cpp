@@ -48,6 +48,7 @@ public:
                 sources.windows.push_back({w.id, w.name, w.size, w.displayID});
             for (const auto& m : list.microphones)
                 sources.microphones.push_back({m.id, m.name});
+            sources.clickRings = list.clickRings;
             done(std::move(sources));
         });
     }

@@ -42,6 +42,9 @@ struct RecordingSources {
     std::vector<Display> displays; // the main display first
     std::vector<Window> windows;
     std::vector<Microphone> microphones;
+    // Whether presses can be drawn as rings: not where a client sees no input but its own (a
+    // Wayland session).
+    bool clickRings = true;
 };
 
 // Lists the sources and checks that a chosen target can still be captured.
