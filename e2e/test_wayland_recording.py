@@ -46,6 +46,12 @@ class WaylandRecording(WaylandTestCase):
         wait_until(lambda: d.windows(proc.pid), timeout=10, what="the moving window")
         return proc
 
+    def still_moving(self, proc):
+        """The moving window is still there: without it the screen is still and so is the movie."""
+        log = os.path.join(self.desktop.home, "animated.log")
+        text = open(log, errors="replace").read() if os.path.exists(log) else ""
+        self.assertIsNone(proc.poll(), f"the moving window's player ended:\n{text}")
+
     def movies(self):
         return sorted(glob.glob(os.path.join(self.desktop.home, "Desktop", "*.mov")))
 
@@ -79,11 +85,12 @@ class WaylandRecording(WaylandTestCase):
 
     def test_a_screen_recording_comes_through_the_portal_to_the_desktop(self):
         d = self.desktop
-        self.moving_window()
+        player = self.moving_window()
         self.start_lumzo()
         self.record()
         time.sleep(5)  # the length of the movie
         d.command("--record-screen")  # the command again stops it
+        self.still_moving(player)
         self.result_dialog()
         movies = self.movies()
         self.assertEqual(len(movies), 1, movies)
