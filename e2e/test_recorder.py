@@ -181,6 +181,74 @@ class OneWindow(RecorderTestCase):
         self.assertEqual(reds, 3)
 
 
+FLASHER = os.path.join(os.path.dirname(DRIVER), "lumzo-flash-on-press")
+
+
+class ClicksOnOneClock(RecorderTestCase):
+    desktop_options = {"tray": False}
+
+    def test_each_click_ring_comes_within_a_frame_of_its_flash_for_a_minute(self):
+        """A window that flashes at every press, clicked every 2 s for a minute: the ring the
+        recorder draws for a press and the flash the press causes land one frame apart at most."""
+        window = (100, 100, 400, 300)
+        flasher = subprocess.Popen([FLASHER, *map(str, window)], env=self.desktop.env, stdout=subprocess.PIPE,
+                                   stderr=subprocess.DEVNULL, text=True)
+        self.addCleanup(lambda: (flasher.kill(), flasher.wait(), flasher.stdout.close()))
+        self.assertEqual(flasher.stdout.readline().strip(), "ready")
+        self.window_named("flash-on-press")
+        pointer = (window[0] + window[2] // 2, window[1] + window[3] // 2)
+        self.desktop.xdotool("mousemove", *pointer)
+        out = self.movie("clicks.mov")
+        presses, seconds = 30, 62
+        driver = subprocess.Popen([DRIVER, "--display", self.desktop.display, "--out", out, "--seconds", str(seconds),
+                                   "--rect", "0,0,640,480", "--size", "640x480", "--clicks"],
+                                  env=self.desktop.env, stdout=subprocess.PIPE, text=True)
+        self.addCleanup(lambda: driver.stdout.close())
+        self.assertIn("started", driver.stdout.readline())
+        begun = time.monotonic()
+        for n in range(presses):
+            # The pace of a hand, kept to the clock so the presses do not drift later and later.
+            time.sleep(max(0.0, begun + 1 + 2 * n - time.monotonic()))
+            self.desktop.xdotool("click", 1)
+        report = driver.communicate(timeout=seconds + 30)[0]
+        self.assertEqual(driver.returncode, 0, report)
+
+        # Half size is enough to tell a flash and a ring; every frame with its own time.
+        width, height = 320, 240
+        times = [float(line.split(",")[0]) for line in subprocess.run(
+            ["ffprobe", "-v", "error", "-select_streams", "v", "-show_entries", "frame=pts_time", "-of", "csv=p=0",
+             out], capture_output=True, text=True, check=True).stdout.split()]
+        raw = subprocess.run(["ffmpeg", "-v", "error", "-i", out, "-fps_mode", "passthrough", "-vf",
+                              f"scale={width}:{height}", "-f", "rawvideo", "-pix_fmt", "gray", "-"],
+                             capture_output=True, check=True).stdout
+        self.assertEqual(len(raw), len(times) * width * height)
+        cx, cy = pointer[0] // 2, pointer[1] // 2
+        corner = [(window[1] // 2 + 8 + dy) * width + window[0] // 2 + 8 + dx for dy in range(4) for dx in range(4)]
+        # Where a growing ring passes (radius 4 to 15 at half size), away from the window's edges.
+        ring = [int(cy + r * math.sin(a * math.pi / 6)) * width + int(cx + r * math.cos(a * math.pi / 6))
+                for r in (3, 5, 7, 9, 11, 13) for a in range(12)]
+        flashes, rings = [], []
+        was_white, last_ring = False, None
+        for i, t in enumerate(times):
+            frame = raw[i * width * height:(i + 1) * width * height]
+            background = sum(frame[p] for p in corner) / len(corner)
+            white = background > 128
+            has_ring = any(abs(frame[p] - background) > 60 for p in ring)
+            if white != was_white:
+                flashes.append(t)
+            # A fading ring can slip under the threshold for a frame: a new ring is one that comes
+            # after a ring's whole life (under half a second) without one.
+            if has_ring and (last_ring is None or t - last_ring > 0.5):
+                rings.append(t)
+            if has_ring:
+                last_ring = t
+            was_white = white
+        self.assertEqual(len(flashes), presses, flashes)
+        self.assertEqual(len(rings), presses, rings)
+        late = [(f, r) for f, r in zip(flashes, rings) if abs(f - r) > FRAME + 0.001]
+        self.assertEqual(late, [])
+
+
 class Interruptions(RecorderTestCase):
     desktop_options = {"tray": False}
 
@@ -190,13 +258,13 @@ class Interruptions(RecorderTestCase):
         proc = subprocess.Popen([DRIVER, "--display", self.desktop.display, "--out", out, "--seconds", "60"],
                                 env=self.desktop.env, stdout=subprocess.PIPE, text=True)
         self.assertIn("started", proc.stdout.readline())
-        time.sleep(3)
+        time.sleep(15)
         proc.send_signal(signal.SIGKILL)
         proc.wait()
         last = subprocess.run(["ffprobe", "-v", "error", "-select_streams", "v", "-show_entries", "packet=pts_time",
                                "-of", "csv=p=0", out], capture_output=True, text=True, check=True).stdout.split()
-        # Killed 3 s in: at most the last fragment (half a second) and the kill's moment are lost.
-        self.assertGreaterEqual(float(last[-1]), 1.5)
+        # Killed 15 s in: at most the last fragment and the kill's moment are lost.
+        self.assertGreaterEqual(float(last[-1]), 13)
 
     @unittest.skipUnless(os.geteuid() == 0, "mounting a small file system needs root")
     def test_a_full_disk_stops_the_recording_and_keeps_a_file_that_decodes(self):

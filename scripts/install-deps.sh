@@ -28,7 +28,7 @@ test_packages=(
   at-spi2-core gir1.2-atspi-2.0 python3-gi x11-xkb-utils
   desktop-file-utils appstream man-db
   sway xwayland xdg-desktop-portal xdg-desktop-portal-wlr xdg-desktop-portal-kde grim
-  pipewire pipewire-bin wireplumber gstreamer1.0-pipewire
+  pipewire pipewire-bin wireplumber gstreamer1.0-pipewire wtype wl-clipboard libwayland-dev
 )
 deb_packages=(
   dpkg-dev debhelper fakeroot lintian

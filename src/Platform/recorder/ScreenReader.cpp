@@ -225,25 +225,18 @@ ScreenReader::Read ScreenReader::read(qint64 nowNs, bool force)
     d->first = false;
 
     GrabOutcome outcome;
-    QPoint origin;
     if (const auto* w = std::get_if<StreamSpec::Window>(&d->streamRequest.source)) {
         outcome = d->grab->grabWindow(w->windowId);
         if (!outcome.ok())
             return {{}, QuilmoCore::tx("a janela foi fechada")};
-        if (wantPointer) {
-            // Where the window lies on the root, for the pointer and the rings.
-            X11::Reply<xcb_translate_coordinates_reply_t> t(xcb_translate_coordinates_reply(
-                d->watch, xcb_translate_coordinates(d->watch, w->windowId, d->root, 0, 0), nullptr));
-            if (t)
-                origin = QPoint(t->dst_x, t->dst_y);
-        }
     } else {
-        const QRect& area = std::get<StreamSpec::RootArea>(d->streamRequest.source).rootPixels;
-        outcome = d->grab->grabRoot(area);
+        outcome = d->grab->grabRoot(std::get<StreamSpec::RootArea>(d->streamRequest.source).rootPixels);
         if (!outcome.ok())
             return {{}, QuilmoCore::tx("a captura da tela falhou")};
-        origin = area.topLeft();
     }
+    // The frame's own place on the root: a window's image starts at its decorations, not at the
+    // client's corner, and a rectangle partly off the root starts where the root does.
+    const QPoint origin = outcome.rootOrigin;
     d->decorate(outcome.image, origin, nowNs);
     return {std::move(outcome.image), std::nullopt};
 }

@@ -93,6 +93,8 @@ TEST(WindowGrabUnderManager, CoveredTerminalIsCapturedWhole)
     const GrabOutcome shot = grabber.grabWindow(behind.id);
     ASSERT_TRUE(shot.ok()) << shot.detail.toStdString();
     EXPECT_EQ(shot.image.size(), behind.frame.size());
+    // The recorder draws the pointer against this: the frame's corner, not the client's.
+    EXPECT_EQ(shot.rootOrigin, behind.frame.topLeft());
 
     // The client area (inside the manager's decorations) is the terminal's colour throughout.
     X11::Reply<xcb_get_geometry_reply_t> g(xcb_get_geometry_reply(c, xcb_get_geometry(c, behind.id), nullptr));
@@ -113,6 +115,9 @@ TEST(WindowGrabUnderManager, CoveredTerminalIsCapturedWhole)
     ASSERT_TRUE(screen.ok());
     const QPoint overlap = two[0].frame.topLeft() - behind.frame.topLeft() + QPoint(20, 40);
     EXPECT_EQ(screen.image.pixel(overlap), qRgb(0xa0, 0x20, 0x20));
+    EXPECT_EQ(screen.rootOrigin, behind.frame.topLeft());
+    // A rectangle partly off the root starts where the root does.
+    EXPECT_EQ(grabber.grabRoot(QRect(-30, -20, 100, 100)).rootOrigin, QPoint(0, 0));
 
     grabber.keepWindowContents(false);
     for (QProcess* proc : {&front, &back, &wm}) {
