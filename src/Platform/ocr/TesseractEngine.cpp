@@ -141,11 +141,9 @@ public:
 
         // A large area is read in bands at once, one engine each; a small one in one go.
         const int workers = bandWorkers(prepared.image);
-        // Bands read at different speeds (a band of code takes longer than one of prose): a few
-        // smaller bands a worker, each taken when the last is done, keep every core busy to the end.
-        constexpr int kBandsPerWorker = 3;
-        const std::vector<Band> parts =
-            ScreenTextPreparation::bands(prepared.image, workers > 1 ? workers * kBandsPerWorker : 1);
+        // One band a worker: smaller bands, each taken when the last is done, measured slower
+        // (every band pays the page layout's fixed costs again).
+        const std::vector<Band> parts = ScreenTextPreparation::bands(prepared.image, workers);
         shared_->prepareFor(languages_, std::size_t(workers));
         std::vector<BandResult> done(parts.size());
         eachAtOnce(parts.size(), workers, [&](std::size_t i) { done[i] = readBand(prepared, parts[i]); });
