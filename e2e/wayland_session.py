@@ -21,6 +21,8 @@ Each WaylandDesktop has:
   service files, so the portals and kglobalaccel start on demand, and no other session's);
 - sway on the headless backend with the pixman renderer, one output HEADLESS-1 (1920x1080 at 0,0),
   XWayland (started on first use) and a bar whose tray gives a StatusNotifierWatcher and host;
+- one virtual pointer for the session (virtual_pointer.py), starting at the output's centre, which
+  native and XWayland clients get real pointer events from; keys through wtype's virtual keyboard;
 - PipeWire and WirePlumber; xdg-desktop-portal with the wlr backend (Screenshot, ScreenCast, no
   chooser, 30 fps) and the KDE backend for GlobalShortcuts (XDG_CURRENT_DESKTOP=sway:KDE).
 
@@ -45,6 +47,7 @@ import json
 import os
 import pwd
 import re
+import select
 import shutil
 import signal
 import subprocess
@@ -57,6 +60,7 @@ from harness import ARTIFACTS, LUMZO, SANITIZER_MARKS, wait_until
 HERE = os.path.dirname(os.path.abspath(__file__))
 SYSTEM_PYTHON = "/usr/bin/python3"
 PORTAL_CLIENT = os.path.join(HERE, "portal_client.py")
+VIRTUAL_POINTER = os.path.join(HERE, "virtual_pointer.py")
 PRELOAD = os.environ.get("LUMZO_WAYLAND_PRELOAD",
                          os.path.join(HERE, "..", "build", "lib", "lumzo-screencopy-shm-as-dmabuf.so"))
 COMPOSITOR_UID = 65534
@@ -65,6 +69,7 @@ SYSTEM_SERVICES = "/usr/share/dbus-1/services"
 WLR_PORTAL = "/usr/libexec/xdg-desktop-portal-wlr"
 KDE_PORTAL = "/usr/lib/x86_64-linux-gnu/libexec/xdg-desktop-portal-kde"
 SCREENSHOT_FILE = "/tmp/out.png"
+WTYPE_KEYMAP_PAUSE_MS = 20
 MARK = "E2E_WAYLAND_SESSION"  # in every session process's environment, to find strays at the end
 NEEDED_PROGRAMS = ("sway", "swaymsg", "grim", "xhost", "ffplay", "pipewire", "wireplumber", "dbus-daemon",
                    "dbus-update-activation-environment", "gdbus", "wtype", "/usr/libexec/xdg-desktop-portal",
@@ -112,6 +117,8 @@ class WaylandDesktop:
         self.display = None
         self.wayland_display = None
         self.swaysock = None
+        self.pointer = None
+        self.pointer_position = None
 
     # ---- life cycle
 
@@ -133,6 +140,7 @@ class WaylandDesktop:
         self._remove_stale_screenshot()
         self._start_bus()
         self._start_sway()
+        self._start_pointer()
         self._export_to_bus()
         self._start_pipewire()
         self._wait_for_portals()
@@ -152,6 +160,10 @@ class WaylandDesktop:
                     proc.kill()
                     proc.wait()
         self.processes.clear()
+        if self.pointer:
+            self.pointer.stdin.close()
+            self.pointer.stdout.close()
+            self.pointer = None
         self._end_strays()
         if not os.environ.get("LUMZO_E2E_KEEP"):
             for folder in (self.home, self.compositor_dir):
@@ -506,21 +518,55 @@ class WaylandDesktop:
             return None
 
     # ---- input: sway's headless backend has no devices. Keys go through the virtual keyboard
-    # protocol (wtype), which gives the seat a keyboard while it runs. The pointer helpers use the
-    # seat's cursor commands, but without a pointer device the seat has no pointer capability and
-    # clients get no pointer events yet (a virtual pointer client is still to be written).
+    # protocol (wtype), which gives the seat a keyboard while it runs. The pointer is one virtual
+    # pointer for the whole session (virtual_pointer.py, started with the compositor), so the seat
+    # has a pointer from the start, at the output's centre, and a drag is one device's motion.
 
-    def seat(self, *args):
-        return self.swaymsg("seat", "seat0", "cursor", *args)
+    def _start_pointer(self):
+        self.pointer_position = (self.width // 2, self.height // 2)
+        log = self._log("pointer")
+        self.pointer = subprocess.Popen([SYSTEM_PYTHON, VIRTUAL_POINTER, str(self.width), str(self.height),
+                                         *map(str, self.pointer_position)], env=self.wayland_env(),
+                                        stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=log)
+        log.close()
+        self.processes.append(self.pointer)
+        self._pointer_answer()
+
+    def _pointer_answer(self, timeout=10):
+        """Waits for the pointer's answer to its last command (it comes once the compositor handled it)."""
+        fd = self.pointer.stdout.fileno()
+        answer = b""
+        deadline = time.monotonic() + timeout
+        while not answer.endswith(b"\n"):
+            ready, _, _ = select.select([fd], [], [], max(0.0, deadline - time.monotonic()))
+            chunk = os.read(fd, 256) if ready else b""
+            if not chunk:
+                raise AssertionError(f"the virtual pointer did not answer ({'timed out' if not ready else 'it ended'});"
+                                     f" see {self.home}/pointer.log")
+            answer += chunk
+        answer = answer.decode().strip()
+        if answer != "ok":
+            raise AssertionError(f"the virtual pointer refused a command: {answer}")
+
+    def _pointer(self, *words):
+        self.pointer.stdin.write((" ".join(map(str, words)) + "\n").encode())
+        self.pointer.stdin.flush()
+        self._pointer_answer()
 
     def pointer_move(self, x, y):
-        self.seat("set", x, y)
+        self._pointer("move", x, y)
+        self.pointer_position = (x, y)
 
     def pointer_press(self, button=1):
-        self.seat("press", f"button{button}")
+        """Presses a button (X11 numbers: 1 left, 2 middle, 3 right) where the pointer is."""
+        self._pointer("press", button)
 
     def pointer_release(self, button=1):
-        self.seat("release", f"button{button}")
+        self._pointer("release", button)
+
+    def pointer_scroll(self, steps, horizontal=False):
+        """Turns the wheel by steps notches where the pointer is: positive is down (or right)."""
+        self._pointer("scroll", "h" if horizontal else "v", steps)
 
     def click(self, x, y, button=1):
         self.pointer_move(x, y)
@@ -539,7 +585,7 @@ class WaylandDesktop:
     def type_keys(self, *keys, modifiers=()):
         """Presses each named key (xkb keysym names: Escape, Return, a...) with the modifiers held
         (wtype names: ctrl, shift, alt, logo) into the focused window."""
-        argv = ["wtype"]
+        argv = self._wtype()
         for m in modifiers:
             argv += ["-M", m]
         for k in keys:
@@ -549,7 +595,14 @@ class WaylandDesktop:
         self.run(argv, env=self.wayland_env())
 
     def type_text(self, text):
-        self.run(["wtype", "--", text], env=self.wayland_env())
+        self.run([*self._wtype(), "--", text], env=self.wayland_env())
+
+    @staticmethod
+    def _wtype():
+        # Every wtype brings its own keymap. XWayland drops the first key press that reaches it in
+        # the same batch as a new keymap, so wtype pauses once between sending the keymap and the
+        # keys.
+        return ["wtype", "-s", str(WTYPE_KEYMAP_PAUSE_MS)]
 
     # ---- the bus, the portals, the tray, global shortcuts
 
