@@ -98,9 +98,13 @@ class CrashReport(LumzoTestCase):
         self.crash()
         self.desktop.start_lumzo()
         alert = wait_until(self.alerts, timeout=15, what="the crash alert")[0]
+        # The start waits on this alert: a command sent now is taken, and runs once the start is over.
+        self.assertEqual(self.desktop.command("--capture-screen").returncode, 0)
+        self.assertEqual(self.desktop.editor_windows(), [])
         self.desktop.xdotool("windowactivate", "--sync", alert, check=False)
         self.desktop.key("Return")
         args = self.recorded_arguments()
+        wait_until(self.desktop.editor_windows, timeout=15, what="the editor of the command sent during the start")
         self.assertTrue(args[0].startswith("mailto:"), args)
         from urllib.parse import parse_qs, urlsplit
         query = parse_qs(urlsplit(args[0]).query)

@@ -210,8 +210,8 @@ class ClicksOnOneClock(RecorderTestCase):
             # The pace of a hand, kept to the clock so the presses do not drift later and later.
             time.sleep(max(0.0, begun + 1 + 2 * n - time.monotonic()))
             self.desktop.xdotool("click", 1)
-        driver.wait(timeout=seconds + 30)
-        self.assertEqual(driver.returncode, 0)
+        report = driver.communicate(timeout=seconds + 30)[0]
+        self.assertEqual(driver.returncode, 0, report)
 
         # Half size is enough to tell a flash and a ring; every frame with its own time.
         width, height = 320, 240
@@ -228,7 +228,7 @@ class ClicksOnOneClock(RecorderTestCase):
         ring = [int(cy + r * math.sin(a * math.pi / 6)) * width + int(cx + r * math.cos(a * math.pi / 6))
                 for r in (3, 5, 7, 9, 11, 13) for a in range(12)]
         flashes, rings = [], []
-        was_white, had_ring = False, False
+        was_white, last_ring = False, None
         for i, t in enumerate(times):
             frame = raw[i * width * height:(i + 1) * width * height]
             background = sum(frame[p] for p in corner) / len(corner)
@@ -236,9 +236,13 @@ class ClicksOnOneClock(RecorderTestCase):
             has_ring = any(abs(frame[p] - background) > 60 for p in ring)
             if white != was_white:
                 flashes.append(t)
-            if has_ring and not had_ring:
+            # A fading ring can slip under the threshold for a frame: a new ring is one that comes
+            # after a ring's whole life (under half a second) without one.
+            if has_ring and (last_ring is None or t - last_ring > 0.5):
                 rings.append(t)
-            was_white, had_ring = white, has_ring
+            if has_ring:
+                last_ring = t
+            was_white = white
         self.assertEqual(len(flashes), presses, flashes)
         self.assertEqual(len(rings), presses, rings)
         late = [(f, r) for f, r in zip(flashes, rings) if abs(f - r) > FRAME + 0.001]

@@ -90,23 +90,35 @@ class WaylandSessionTest(WaylandTestCase):
     def test_keys_reach_clients_and_every_process_ends_with_the_session(self):
         d = self.desktop
         native = d.animated_window()
-        xev = d.spawn_x11(["stdbuf", "-oL", "xev", "-event", "keyboard"], "xev")
+        xev = d.spawn_x11(["stdbuf", "-oL", "xev", "-event", "keyboard", "-event", "focus"], "xev")
         window = d.fullscreen(xev.pid)
         self.assertEqual(window["shell"], "xwayland")
         self.assertEqual([w["shell"] for w in d.windows(native.pid)], ["xdg_shell"])
-        d.type_keys("a", modifiers=("ctrl",))
-        d.type_text("ok")
         log = os.path.join(d.home, "xev.log")
+
+        def seen(needle):
+            with open(log) as f:
+                return needle in f.read()
 
         def presses():
             with open(log) as f:
                 return re.findall(r"KeyPress event.*\n.*\n\s+state (0x\w+), keycode \d+ \(keysym 0x\w+, (\w+)\)",
                                   f.read())
 
+        # The compositor's focus reaches the X client a moment after the window shows: keys typed
+        # before it would go nowhere.
+        wait_until(lambda: seen("FocusIn") and (d.focused_window() or {}).get("pid") == xev.pid,
+                   timeout=10, what="xev taking the keyboard")
+        d.type_keys("a", modifiers=("ctrl",))
+        d.type_text("ok")
+
         # Every press, the first after each new keymap too; Ctrl comes as the key's modifier state
         # (0x4), as the virtual keyboard sends it.
         expected = [("0x4", "a"), ("0x0", "o"), ("0x0", "k")]
-        wait_until(lambda: presses() == expected, timeout=10, what=f"{expected} in xev's log: {presses()}")
+        try:
+            wait_until(lambda: presses() == expected, timeout=10, what=f"{expected} in xev's log")
+        except AssertionError as e:
+            raise AssertionError(f"{e}; it has {presses()}") from None
         self.assertIn(native.pid, d.stray_processes())
         d.stop()
         self.assertEqual(d.stray_processes(), [])

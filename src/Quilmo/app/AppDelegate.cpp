@@ -42,6 +42,7 @@
 #include <QFileDialog>
 #include <QTimer>
 #include <cstdio>
+#include <utility>
 
 namespace Quilmo {
 
@@ -118,6 +119,11 @@ AppDelegate::~AppDelegate()
 
 void AppDelegate::finishLaunching(const QStringList& arguments)
 {
+    // Our name is on the bus from the single-instance claim on, and the start-up checks below may
+    // wait in a dialog (the last crash, the install offer): a command sent meanwhile finds its
+    // object and waits for the launch to end instead of failing as unknown.
+    serveBusCommands();
+
     // 1–4: the kit's start-up checks.
     QPointer<AppDelegate> front(this);
     const auto bringToFront = [front] {
@@ -201,7 +207,9 @@ void AppDelegate::finishLaunching(const QStringList& arguments)
     // 13: images named on the command line.
     openCommandLineImages(arguments);
 
-    serveBusCommands();
+    launched_ = true;
+    for (const auto& command : std::exchange(commandsDuringLaunch_, {}))
+        command();
 }
 
 void AppDelegate::showWelcome()
@@ -306,7 +314,19 @@ void AppDelegate::serveBusCommands()
     Platform::CommandBus::serve(
         this,
         Commands::busHandlers(Commands::table(),
-                              [this](const Commands::Command& command) { return handlerFor(command); }),
+                              [this, weak](const Commands::Command& command) -> std::function<void()> {
+                                  auto run = handlerFor(command);
+                                  if (!run)
+                                      return {};
+                                  return [weak, run] {
+                                      if (!weak)
+                                          return;
+                                      if (weak->launched_)
+                                          run();
+                                      else
+                                          weak->commandsDuringLaunch_.push_back(run);
+                                  };
+                              }),
         [weak](const QString& path, Platform::CommandBus::TextReply reply) {
             if (!weak) {
                 reply({1, {}, QStringLiteral("Lumzo is quitting")});

@@ -154,6 +154,8 @@ private:
     std::unique_ptr<TarvenaKit::BoasVindas> boasVindas_;
     bool exitConfirmed_ = false;
     bool deciding_ = false; // a quit decision is on screen; a second request waits for it
+    bool launched_ = false; // finishLaunching has run to its end
+    std::vector<std::function<void()>> commandsDuringLaunch_; // bus commands that came before that
     std::vector<std::unique_ptr<TarvenaKit::AtalhoGlobal>> atalhos_;
     std::unique_ptr<Platform::MessageBoxAlerts> defaultAlerts_;
 };
