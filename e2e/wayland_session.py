@@ -21,8 +21,9 @@ Each WaylandDesktop has:
   service files, so the portals and kglobalaccel start on demand, and no other session's);
 - sway on the headless backend with the pixman renderer, one output HEADLESS-1 (1920x1080 at 0,0),
   XWayland (started on first use) and a bar whose tray gives a StatusNotifierWatcher and host;
-- one virtual pointer for the session (virtual_pointer.py), starting at the output's centre, which
-  native and XWayland clients get real pointer events from; keys through wtype's virtual keyboard;
+- from the first pointer command, one virtual pointer (virtual_pointer.py), starting at the
+  output's centre, which native and XWayland clients get real pointer events from; keys through
+  wtype's virtual keyboard;
 - PipeWire and WirePlumber; xdg-desktop-portal with the wlr backend (Screenshot, ScreenCast, no
   chooser, 30 fps) and the KDE backend for GlobalShortcuts (XDG_CURRENT_DESKTOP=sway:KDE).
 
@@ -69,7 +70,7 @@ SYSTEM_SERVICES = "/usr/share/dbus-1/services"
 WLR_PORTAL = "/usr/libexec/xdg-desktop-portal-wlr"
 KDE_PORTAL = "/usr/lib/x86_64-linux-gnu/libexec/xdg-desktop-portal-kde"
 SCREENSHOT_FILE = "/tmp/out.png"
-WTYPE_KEYMAP_PAUSE_MS = 20
+POINTER_SETTLE_SECONDS = 0.2
 MARK = "E2E_WAYLAND_SESSION"  # in every session process's environment, to find strays at the end
 NEEDED_PROGRAMS = ("sway", "swaymsg", "grim", "xhost", "ffplay", "pipewire", "wireplumber", "dbus-daemon",
                    "dbus-update-activation-environment", "gdbus", "wtype", "/usr/libexec/xdg-desktop-portal",
@@ -117,8 +118,9 @@ class WaylandDesktop:
         self.display = None
         self.wayland_display = None
         self.swaysock = None
-        self.pointer = None
-        self.pointer_position = None
+        self.pointer_process = None
+        self.pointer_position = (width // 2, height // 2)  # where the pointer starts
+        self._pointer_answers = b""
 
     # ---- life cycle
 
@@ -140,7 +142,6 @@ class WaylandDesktop:
         self._remove_stale_screenshot()
         self._start_bus()
         self._start_sway()
-        self._start_pointer()
         self._export_to_bus()
         self._start_pipewire()
         self._wait_for_portals()
@@ -160,10 +161,10 @@ class WaylandDesktop:
                     proc.kill()
                     proc.wait()
         self.processes.clear()
-        if self.pointer:
-            self.pointer.stdin.close()
-            self.pointer.stdout.close()
-            self.pointer = None
+        if self.pointer_process:
+            self.pointer_process.stdin.close()
+            self.pointer_process.stdout.close()
+            self.pointer_process = None
         self._end_strays()
         if not os.environ.get("LUMZO_E2E_KEEP"):
             for folder in (self.home, self.compositor_dir):
@@ -519,73 +520,101 @@ class WaylandDesktop:
 
     # ---- input: sway's headless backend has no devices. Keys go through the virtual keyboard
     # protocol (wtype), which gives the seat a keyboard while it runs. The pointer is one virtual
-    # pointer for the whole session (virtual_pointer.py, started with the compositor), so the seat
-    # has a pointer from the start, at the output's centre, and a drag is one device's motion.
+    # pointer (virtual_pointer.py), made at the first pointer command and kept to the end of the
+    # session, so a drag is one device's motion; it starts at the output's centre. From then on
+    # the compositor draws the cursor into the output's every frame, grim's pictures included (the
+    # headless output has no cursor plane): a test comparing pixels moves it out of the way.
 
     def _start_pointer(self):
-        self.pointer_position = (self.width // 2, self.height // 2)
         log = self._log("pointer")
-        self.pointer = subprocess.Popen([SYSTEM_PYTHON, VIRTUAL_POINTER, str(self.width), str(self.height),
-                                         *map(str, self.pointer_position)], env=self.wayland_env(),
-                                        stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=log)
+        self.pointer_process = subprocess.Popen(
+            [SYSTEM_PYTHON, VIRTUAL_POINTER, str(self.width), str(self.height), *map(str, self.pointer_position)],
+            env=self.wayland_env(), stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=log)
         log.close()
-        self.processes.append(self.pointer)
+        self.processes.append(self.pointer_process)
         self._pointer_answer()
+        # The clients running now learn of the new pointer from the seat and bind it in their own
+        # time, which nothing outside them shows: a press sent at once could reach XWayland before
+        # it has a pointer. A person, too, starts a moment after plugging a mouse in.
+        time.sleep(POINTER_SETTLE_SECONDS)
 
     def _pointer_answer(self, timeout=10):
-        """Waits for the pointer's answer to its last command (it comes once the compositor handled it)."""
-        fd = self.pointer.stdout.fileno()
-        answer = b""
+        """Waits for the pointer's answer to a command (it comes once the compositor handled it)."""
+        fd = self.pointer_process.stdout.fileno()
         deadline = time.monotonic() + timeout
-        while not answer.endswith(b"\n"):
+        while b"\n" not in self._pointer_answers:
             ready, _, _ = select.select([fd], [], [], max(0.0, deadline - time.monotonic()))
             chunk = os.read(fd, 256) if ready else b""
             if not chunk:
                 raise AssertionError(f"the virtual pointer did not answer ({'timed out' if not ready else 'it ended'});"
                                      f" see {self.home}/pointer.log")
-            answer += chunk
-        answer = answer.decode().strip()
-        if answer != "ok":
-            raise AssertionError(f"the virtual pointer refused a command: {answer}")
+            self._pointer_answers += chunk
+        answer, self._pointer_answers = self._pointer_answers.split(b"\n", 1)
+        if answer != b"ok":
+            raise AssertionError(f"the virtual pointer refused a command: {answer.decode()}")
 
-    def _pointer(self, *words):
-        self.pointer.stdin.write((" ".join(map(str, words)) + "\n").encode())
-        self.pointer.stdin.flush()
-        self._pointer_answer()
+    def _pointer(self, *commands):
+        """Sends the commands (each a tuple of words) at once and waits for their answers."""
+        if not self.pointer_process:
+            self._start_pointer()
+        self.pointer_process.stdin.write("".join(" ".join(map(str, c)) + "\n" for c in commands).encode())
+        self.pointer_process.stdin.flush()
+        for _ in commands:
+            self._pointer_answer()
 
     def pointer_move(self, x, y):
-        self._pointer("move", x, y)
+        self._pointer(("move", x, y))
         self.pointer_position = (x, y)
 
     def pointer_press(self, button=1):
         """Presses a button (X11 numbers: 1 left, 2 middle, 3 right) where the pointer is."""
-        self._pointer("press", button)
+        self._pointer(("press", button))
 
     def pointer_release(self, button=1):
-        self._pointer("release", button)
+        self._pointer(("release", button))
 
     def pointer_scroll(self, steps, horizontal=False):
         """Turns the wheel by steps notches where the pointer is: positive is down (or right)."""
-        self._pointer("scroll", "h" if horizontal else "v", steps)
+        self._pointer(("scroll", "h" if horizontal else "v", steps))
+
+    def pointer(self, *steps):
+        """Plays steps on the pointer: ("move", x, y), ("press",), ("release",), ("wait", ms)."""
+        for step in steps:
+            match step:
+                case ("move", x, y):
+                    self.pointer_move(x, y)
+                case ("press",) | ("release",):
+                    self._pointer((step[0], 1))
+                case ("wait", ms):
+                    time.sleep(ms / 1000)
+                case _:
+                    raise ValueError(f"no pointer step {step!r}")
 
     def click(self, x, y, button=1):
         self.pointer_move(x, y)
         self.pointer_press(button)
         self.pointer_release(button)
 
-    def pointer_drag(self, x0, y0, x1, y1, steps=10, step_pause=0.02):
-        """Presses at (x0, y0), moves in even steps and releases at (x1, y1)."""
+    def pointer_drag(self, x0, y0, x1, y1, steps=10, step_pause=0.02, park=None):
+        """Presses at (x0, y0), moves in even steps and releases at (x1, y1); then moves to `park`
+        (x, y), when given, in the same breath, so that a grab which the release starts does not
+        show the pointer."""
         self.pointer_move(x0, y0)
         self.pointer_press()
         for i in range(1, steps + 1):
             self.pointer_move(x0 + (x1 - x0) * i // steps, y0 + (y1 - y0) * i // steps)
             time.sleep(step_pause)
-        self.pointer_release()
+        if park:
+            self._pointer(("release", 1), ("move", *park))
+            self.pointer_position = park
+        else:
+            self.pointer_release()
 
     def type_keys(self, *keys, modifiers=()):
         """Presses each named key (xkb keysym names: Escape, Return, a...) with the modifiers held
-        (wtype names: ctrl, shift, alt, logo) into the focused window."""
-        argv = self._wtype()
+        (wtype names: ctrl, shift, alt, logo) into the focused window. The seat has a keyboard only
+        while wtype runs: it waits until clients have bound it, or the first keys go nowhere."""
+        argv = ["wtype", "-s", "300"]
         for m in modifiers:
             argv += ["-M", m]
         for k in keys:
@@ -595,14 +624,7 @@ class WaylandDesktop:
         self.run(argv, env=self.wayland_env())
 
     def type_text(self, text):
-        self.run([*self._wtype(), "--", text], env=self.wayland_env())
-
-    @staticmethod
-    def _wtype():
-        # Every wtype brings its own keymap. XWayland drops the first key press that reaches it in
-        # the same batch as a new keymap, so wtype pauses once between sending the keymap and the
-        # keys.
-        return ["wtype", "-s", str(WTYPE_KEYMAP_PAUSE_MS)]
+        self.run(["wtype", "-s", "300", "--", text], env=self.wayland_env())
 
     # ---- the bus, the portals, the tray, global shortcuts
 

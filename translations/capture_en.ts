@@ -21,7 +21,7 @@ If Lumzo is already allowed and it still does not work, remove it from the list 
     <message><source>Abrir Ajustes</source><translation>Open Settings</translation></message>
     <message><source>Reabrir o Lumzo</source><translation>Reopen Lumzo</translation></message>
     <message><source>Agora não</source><translation>Not Now</translation></message>
-    <message><source>a captura pelo portal ainda não existe nesta versão (LUMZO_BACKEND=portal)</source><translation>capture through the desktop portal does not exist in this version yet (LUMZO_BACKEND=portal)</translation></message>
     <message><source>LUMZO_BACKEND=%@ não é conhecido: use x11 ou portal</source><translation>LUMZO_BACKEND=%@ is not known: use x11 or portal</translation></message>
+    <message><source>o portal de captura de tela não respondeu</source><translation>the desktop's screenshot portal did not answer</translation></message>
 </context>
 </TS>

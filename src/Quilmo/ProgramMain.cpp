@@ -4,14 +4,15 @@
 #include "app/Translations.h"
 #include "app/Version.h"
 #include "bus/CommandBus.h"
-#include "crash/CrashHandler.h"
-#include "language/Idioma.h"
-#include "settings/Preferences.h"
 #include "cli/ReadCodeCommand.h"
+#include "crash/CrashHandler.h"
 #include "grab/CaptureBackends.h"
+#include "language/Idioma.h"
 #include "loader/HeapTrim.h"
 #include "ocr/ReadTextCommand.h"
 #include "process/QuitSignals.h"
+#include "session/SessionKind.h"
+#include "settings/Preferences.h"
 #include "x11/DisplayCheck.h"
 
 #include <QApplication>
@@ -80,9 +81,12 @@ int main(int argc, char** argv)
     if (const auto method = Quilmo::CommandLine::commandMethod(arguments))
         return runCommandClient(argc, argv, *method);
 
-    // Lumzo speaks X11; under a Wayland session it runs through XWayland.
+    // Qt runs on the session's own platform: Wayland's when the session is a Wayland one and
+    // its compositor answers, X11's otherwise. Capture follows the session either way.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "xcb");
+        qputenv("QT_QPA_PLATFORM", Platform::SessionKind::wayland() && Platform::SessionKind::waylandDisplayReachable()
+                                       ? "wayland"
+                                       : "xcb");
     if (const QString problem = Platform::displayProblem(); !problem.isEmpty()) {
         std::fprintf(stderr, "lumzo: %s\n", qPrintable(problem));
         return 1;
@@ -99,14 +103,15 @@ int main(int argc, char** argv)
     QApplication::setQuitOnLastWindowClosed(false);
     // The language in force: the user's pinned choice, else the desktop's. The kit's own texts
     // follow the default locale.
-    const QString language = TarvenaKit::IdiomaDe::linguaEmVigor(
-        Platform::Preferences::standard(), Quilmo::Translations::languageFor(QLocale::system()));
+    const QString language = TarvenaKit::IdiomaDe::linguaEmVigor(Platform::Preferences::standard(),
+                                                                 Quilmo::Translations::languageFor(QLocale::system()));
     QLocale::setDefault(QLocale(language));
     Quilmo::Translations::install(app, language);
     Platform::CrashHandler::install(
         Platform::CrashHandler::reportsFolder(),
-        Platform::CrashHandler::headerLine(QString::fromLatin1(Platform::kAppName), QCoreApplication::applicationVersion(),
-                                           QSysInfo::prettyProductName() + QLatin1String(" / ") + QSysInfo::kernelVersion()),
+        Platform::CrashHandler::headerLine(
+            QString::fromLatin1(Platform::kAppName), QCoreApplication::applicationVersion(),
+            QSysInfo::prettyProductName() + QLatin1String(" / ") + QSysInfo::kernelVersion()),
         Platform::kExecutableName);
 
     // The capture backend is picked once; one that was asked for and does not exist stops here.

@@ -31,7 +31,8 @@ public:
     int released = 0;
     std::vector<std::string>* log = nullptr;
 
-    Platform::CaptureCapabilities capabilities() const override { return {true, false, true}; }
+    Platform::CaptureCapabilities caps{true, false, true};
+    Platform::CaptureCapabilities capabilities() const override { return caps; }
     bool compositing() const override { return translucent; }
     Platform::GrabTicket grabArea(const QRect& pixels, std::vector<std::uint32_t> justHidden, QObject*,
                                   Done done) override
@@ -107,6 +108,7 @@ public:
         log.push_back("permission");
         return permission;
     }
+    void explainPermission() override { log.push_back("explain permission"); }
     std::vector<Platform::ScreenInfo> screens() override { return screenList; }
     QuilmoCore::Point pointer() override { return pointerAt.value_or(Platform::Screens::pointerLocation()); }
     void countdown(int seconds, const Platform::ScreenInfo& screen, std::function<void()> done) override

@@ -40,6 +40,8 @@ public:
     bool ready() const { return server().isConnected() && client().isConnected(); }
     QDBusConnection server() const { return QDBusConnection(server_); }
     QDBusConnection client() const { return QDBusConnection(client_); }
+    // For a further connection of a test's own (another client on the same bus).
+    const QString& address() const { return address_; }
 
 private:
     QProcess daemon_;

@@ -1,8 +1,11 @@
 #include "desktop/ClickThrough.h"
 
+#include "session/SessionKind.h"
 #include "x11/X11Connection.h"
 
+#include <QRegion>
 #include <QWidget>
+#include <QWindow>
 #include <xcb/shape.h>
 #include <xcb/xfixes.h>
 
@@ -10,6 +13,15 @@ namespace Platform::ClickThrough {
 
 void apply(QWidget* topLevel)
 {
+    // Qt's wayland platform does not turn Qt::WindowTransparentForInput into an input region; a
+    // window mask does, and on Wayland it shapes input only, never what is drawn. A region
+    // outside the window leaves it none. (sway still takes a press over a floating window's
+    // frame for itself, so there the click reaches no one.)
+    if (SessionKind::qtOnWayland()) {
+        if (topLevel && topLevel->windowHandle())
+            topLevel->windowHandle()->setMask(QRegion(-1, -1, 1, 1));
+        return;
+    }
     xcb_connection_t* c = X11::qtConnection();
     if (!c || !topLevel)
         return;

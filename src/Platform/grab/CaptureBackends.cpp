@@ -2,6 +2,8 @@
 
 #include "common/Texts.h"
 #include "grab/X11CaptureBackend.h"
+#include "portal/PortalCaptureBackend.h"
+#include "session/SessionKind.h"
 
 #include <QPointer>
 #include <QTimer>
@@ -12,15 +14,15 @@ namespace Platform::CaptureBackends {
 using QuilmoCore::tx;
 using QuilmoCore::txStr;
 
-Choice make(const QString& forced)
+Choice make(const QString& forced, bool waylandSession)
 {
     const QString name = forced.trimmed().toLower();
+    // On Wayland an X11 grab sees only XWayland's own windows, and black elsewhere: the portal
+    // serves there even when Qt itself runs through XWayland.
+    if (name == QLatin1String("portal") || (name.isEmpty() && waylandSession))
+        return {std::make_unique<PortalCaptureBackend>(), {}};
     if (name.isEmpty() || name == QLatin1String("x11"))
         return {std::make_unique<X11CaptureBackend>(), {}};
-    // A Wayland session runs us through XWayland until the portal backend exists; forcing it must
-    // not quietly hand back something else.
-    if (name == QLatin1String("portal"))
-        return {nullptr, tx("a captura pelo portal ainda não existe nesta versão (LUMZO_BACKEND=portal)")};
     return {nullptr, txStr("LUMZO_BACKEND=%@ não é conhecido: use x11 ou portal", forced)};
 }
 
@@ -64,7 +66,7 @@ std::unique_ptr<CaptureBackend> unavailable(QString reason)
 
 Choice make()
 {
-    return make(qEnvironmentVariable("LUMZO_BACKEND"));
+    return make(qEnvironmentVariable("LUMZO_BACKEND"), SessionKind::wayland());
 }
 
 } // namespace Platform::CaptureBackends

@@ -1,7 +1,7 @@
 #pragma once
 
 // Picks the capture backend once, at start-up. LUMZO_BACKEND=x11|portal forces one; unset picks
-// the one the session supports.
+// the one the session supports: the screenshot portal on a Wayland session, X11 otherwise.
 //
 // Usage: `auto choice = Platform::CaptureBackends::make(); if (!choice.backend) fail(choice.error);`
 
@@ -18,7 +18,7 @@ struct Choice {
 };
 
 // `forced` is the variable's value; empty picks the session's own.
-Choice make(const QString& forced);
+Choice make(const QString& forced, bool waylandSession);
 Choice make();
 
 // Refuses every grab with `reason` (answered on the next loop turn): what the program runs on when

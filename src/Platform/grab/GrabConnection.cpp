@@ -8,6 +8,7 @@
 #include <xcb/xcb.h>
 
 #include <sys/ipc.h>
+#include <sys/mman.h>
 #include <sys/shm.h>
 
 #include <QImage>
@@ -89,12 +90,22 @@ public:
         seg_ = 0;
     }
 
+    // Frees the pages (the server's view and ours read zeros until written again). Only while
+    // no image is on the segment.
+    void dropPages()
+    {
+        if (addr_ && resident)
+            resident = ::madvise(addr_, size_, MADV_REMOVE) != 0;
+    }
+
     bool valid() const { return seg_ != 0; }
     std::size_t size() const { return size_; }
     xcb_shm_seg_t id() const { return seg_; }
     std::uint8_t* data() const { return static_cast<std::uint8_t*>(addr_); }
     // True from a grab until the last image on this memory is gone (set free from any thread).
     std::atomic<bool> inUse{false};
+    // Whether a grab has written pages that dropPages has not given back yet (grab thread only).
+    bool resident = false;
 
 private:
     std::size_t size_;
@@ -193,6 +204,7 @@ struct GrabConnection::Impl {
                     continue;
             }
             seg->inUse.store(true, std::memory_order_relaxed);
+            seg->resident = true;
             return seg;
         }
         // All held elsewhere: one more, kept in the pool only while the pool is small.
@@ -200,6 +212,7 @@ struct GrabConnection::Impl {
         if (!seg->valid())
             return nullptr;
         seg->inUse.store(true, std::memory_order_relaxed);
+        seg->resident = true;
         if (segments.size() < kPooledSegments)
             segments.push_back(seg);
         return seg;
@@ -355,6 +368,18 @@ bool GrabConnection::usesSharedMemory() const
 {
     return d->shm;
 }
+bool GrabConnection::releaseIdlePages()
+{
+    bool held = false;
+    for (const SegmentRef& seg : d->segments) {
+        if (seg->inUse.load(std::memory_order_acquire))
+            held = held || seg->resident;
+        else
+            seg->dropPages();
+    }
+    return held;
+}
+
 QSize GrabConnection::rootSize() const
 {
     return d->screen ? QSize(d->screen->width_in_pixels, d->screen->height_in_pixels) : QSize();

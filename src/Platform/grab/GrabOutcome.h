@@ -17,6 +17,9 @@ enum class GrabFailure {
     NothingToGrab, // the rectangle lies outside the root, or is empty
     WindowGone,    // the window closed or was unmapped before it could be read
     Refused,       // the server refused or the pixel format is not one we read
+    Denied,        // the system asked the user, or its own rules, and capture was not allowed
+    Cancelled,     // the user closed the system's own capture dialog
+    Unavailable,   // the desktop service that captures is not there or does not answer
 };
 
 struct GrabOutcome {

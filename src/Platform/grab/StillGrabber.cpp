@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QThread>
+#include <QTimer>
 #include <chrono>
 #include <memory>
 #include <thread>
@@ -44,9 +45,29 @@ public:
     }
     void keep(bool on) { connection().keepWindowContents(on); }
 
+    // After a grab: once grabs have stopped for a while, the kept segments give their pages
+    // back (a whole screen at 4K is 33 MB), until the next grab writes them again.
+    void grabbed()
+    {
+        if (!idle_) {
+            idle_ = new QTimer(this);
+            idle_->setSingleShot(true);
+            idle_->setInterval(kIdleRelease);
+            QObject::connect(idle_, &QTimer::timeout, this, [this] {
+                // A segment an image still holds (an open editor's) is asked again later.
+                if (connection_ && connection_->releaseIdlePages())
+                    idle_->start();
+            });
+        }
+        idle_->start();
+    }
+
 private:
+    static constexpr std::chrono::milliseconds kIdleRelease{5000};
+
     QByteArray displayName_;
     std::unique_ptr<GrabConnection> connection_;
+    QTimer* idle_ = nullptr; // a child, on the grab thread
 };
 
 // The thread object lives on the main thread: answers are posted to it, so they are dropped
@@ -162,6 +183,7 @@ GrabTicket StillGrabber::grabRoot(const QRect& rootPixels, QObject* receiver, Do
                 std::this_thread::sleep_for(kCompositorSettle);
         }
         answer(c.grabRoot(rootPixels));
+        worker->grabbed();
     });
     return GrabTicket(cancelled);
 }
@@ -177,6 +199,7 @@ GrabTicket StillGrabber::grabWindow(std::uint32_t window, QObject* receiver, Don
         if (cancelled->load())
             return;
         answer(worker->connection().grabWindow(window));
+        worker->grabbed();
     });
     return GrabTicket(cancelled);
 }

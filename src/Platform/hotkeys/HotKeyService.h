@@ -38,7 +38,11 @@ public:
     virtual void unregisterHotKey(Handle handle) = 0;
 };
 
-// The desktop's own service: passive key grabs on the X root window.
+// The session's own service, chosen once: on a Wayland session the desktop's shortcut service
+// (an X grab there would see only keys typed into XWayland windows), otherwise passive key grabs
+// on the X root window.
 HotKeyService& systemHotKeys();
+HotKeyService& x11HotKeys();
+HotKeyService& waylandHotKeys();
 
 } // namespace Platform::HotKeys

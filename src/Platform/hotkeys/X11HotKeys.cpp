@@ -247,7 +247,7 @@ private:
 
 } // namespace
 
-HotKeyService& systemHotKeys()
+HotKeyService& x11HotKeys()
 {
     static X11HotKeys service;
     return service;

@@ -1,5 +1,6 @@
 #include "screens/Screens.h"
 
+#include "session/SessionKind.h"
 #include "x11/Compositor.h"
 
 #include <QCursor>
@@ -88,6 +89,9 @@ const ScreenInfo* screenContaining(const std::vector<ScreenInfo>& screens, Point
 
 bool blendsWindows()
 {
+    // A Wayland compositor always composes.
+    if (SessionKind::qtOnWayland())
+        return true;
     return X11::compositorRunning();
 }
 

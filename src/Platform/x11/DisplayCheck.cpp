@@ -1,5 +1,7 @@
 #include "x11/DisplayCheck.h"
 
+#include "session/SessionKind.h"
+
 #include <xcb/xcb.h>
 
 namespace Platform {
@@ -7,6 +9,13 @@ namespace Platform {
 QString displayProblem()
 {
     const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+    if (platform.startsWith("wayland")) {
+        if (SessionKind::waylandDisplayReachable())
+            return {};
+        return QStringLiteral("cannot connect to the Wayland compositor \"%1\" (is it running, and is XDG_RUNTIME_DIR "
+                              "this session's?)")
+            .arg(qEnvironmentVariable("WAYLAND_DISPLAY", QStringLiteral("wayland-0")));
+    }
     if (!platform.isEmpty() && !platform.startsWith("xcb"))
         return {}; // someone chose another Qt platform on purpose (tests use offscreen)
     const QByteArray display = qgetenv("DISPLAY");

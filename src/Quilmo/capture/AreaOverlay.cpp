@@ -61,7 +61,7 @@ void AreaOverlay::mousePressEvent(QMouseEvent* event)
     if (event->button() != Qt::LeftButton)
         return;
     const QRect before = damage();
-    const auto p = globalPoint(event->globalPosition());
+    const auto p = globalPoint(event->position());
     start_ = p;
     current_ = p;
     // The hint leaves this screen with the first press.
@@ -76,7 +76,7 @@ void AreaOverlay::mouseMoveEvent(QMouseEvent* event)
     if (!start_)
         return;
     const QRect before = damage();
-    current_ = globalPoint(event->globalPosition());
+    current_ = globalPoint(event->position());
     update(before.united(damage()));
 }
 
@@ -84,7 +84,7 @@ void AreaOverlay::mouseReleaseEvent(QMouseEvent* event)
 {
     if (event->button() != Qt::LeftButton)
         return;
-    current_ = globalPoint(event->globalPosition());
+    current_ = globalPoint(event->position());
     if (!finish_)
         return;
     auto finish = std::move(finish_);

@@ -55,6 +55,11 @@ void CaptureController::answer(quint64 run, ShotResult result, const std::functi
         services_.shutter();
         if (done)
             done(*result.image);
+    } else if (result.denied) {
+        // The system asks at each capture and said no: the same explanation as a missing
+        // permission, and the capture stays busy until it is dismissed.
+        qCWarning(Platform::Log::capture) << "capture not allowed by the system";
+        services_.explainPermission();
     } else if (result.error) {
         explain(result.error->message());
     }
@@ -63,11 +68,11 @@ void CaptureController::answer(quint64 run, ShotResult result, const std::functi
 
 // A grab that does not answer in time counts as failed, so a stuck display server cannot keep
 // every later capture refused; its late answer is dropped.
-Screenshot::Done CaptureController::deliver(quint64 run, std::function<void(QImage)> done)
+Screenshot::Done CaptureController::deliver(quint64 run, std::function<void(QImage)> done, bool waitsOnUser)
 {
     auto answered = std::make_shared<bool>(false);
     auto handle = std::make_shared<std::function<void(QImage)>>(std::move(done));
-    if (timings_.grabTimeoutMilliseconds > 0)
+    if (timings_.grabTimeoutMilliseconds > 0 && !waitsOnUser)
         QTimer::singleShot(timings_.grabTimeoutMilliseconds, this, [this, run, answered, handle] {
             if (*answered)
                 return;
@@ -123,6 +128,12 @@ void CaptureController::runArea(quint64 run, int delay, std::function<void(QImag
 
 void CaptureController::runWindow(quint64 run, std::function<void(QImage)> done)
 {
+    // Where other programs' windows cannot be listed, the system's own chooser picks the window
+    // (it waits on the user, so the grab has no time limit) and our picker never shows.
+    if (!backend_.capabilities().windowListAvailable) {
+        screenshot_->window(0, deliver(run, std::move(done), true));
+        return;
+    }
     // A window is taken at once after the pick: the delay does not apply.
     windowPicker_->pick([this, run, done = std::move(done)](std::optional<std::uint32_t> id) mutable {
         if (run != run_)

@@ -56,7 +56,8 @@ private:
     void runScreen(quint64 run, int delay, std::function<void(QImage)> done);
     void countdownThen(int seconds, const Platform::ScreenInfo& screen, std::function<void()> grab);
     void afterSettle(std::function<void()> grab);
-    Screenshot::Done deliver(quint64 run, std::function<void(QImage)> done);
+    // `waitsOnUser`: the grab is the system's own dialog, answered when the user is done.
+    Screenshot::Done deliver(quint64 run, std::function<void(QImage)> done, bool waitsOnUser = false);
     void answer(quint64 run, ShotResult result, const std::function<void(QImage)>& done);
     void explain(const QString& reason);
     void end();

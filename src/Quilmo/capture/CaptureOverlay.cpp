@@ -1,5 +1,7 @@
 #include "capture/CaptureOverlay.h"
 
+#include "session/SessionKind.h"
+
 #include <QPainter>
 #include <QScreen>
 #include <QWindow>
@@ -45,6 +47,12 @@ void CaptureOverlay::showOverScreen()
     if (screen_.qscreen && windowHandle())
         windowHandle()->setScreen(screen_.qscreen);
     setGeometry(screen_.qtGeometry);
+    // No Wayland client may place its windows: full screen on its output is the one way to
+    // cover exactly that screen (and above the panels).
+    if (Platform::SessionKind::qtOnWayland()) {
+        showFullScreen();
+        return;
+    }
     show();
     raise();
 }
@@ -53,6 +61,12 @@ void CaptureOverlay::takeKeyboard()
 {
     if (left_ || !isVisible())
         return;
+    // Wayland has no keyboard grabs and no activation without the compositor's token: the
+    // compositor gives the keyboard to the overlay it just mapped or the pointer is over.
+    if (Platform::SessionKind::qtOnWayland()) {
+        setFocus(Qt::OtherFocusReason);
+        return;
+    }
     raise();
     activateWindow();
     setFocus(Qt::OtherFocusReason);
@@ -70,9 +84,12 @@ void CaptureOverlay::leave()
     hide();
 }
 
-QuilmoCore::Point CaptureOverlay::globalPoint(QPointF qtGlobal)
+QuilmoCore::Point CaptureOverlay::globalPoint(QPointF local) const
 {
-    return Platform::Screens::toGlobal(qtGlobal, Platform::Screens::primaryQtGeometry());
+    // From the overlay's own screen rather than the event's global position: a Wayland client
+    // does not know where its windows are, only that this one covers that screen.
+    return Platform::Screens::toGlobal(QPointF(screen_.qtGeometry.topLeft()) + local,
+                                       Platform::Screens::primaryQtGeometry());
 }
 
 QRectF CaptureOverlay::localRect(const QuilmoCore::Rect& global) const

@@ -35,8 +35,8 @@ public:
     void setLeaveNotice(std::function<void(std::uint32_t)> notice) { leaveNotice_ = std::move(notice); }
 
 protected:
-    // Global point (points, y up) of a pointer event.
-    static QuilmoCore::Point globalPoint(QPointF qtGlobal);
+    // Global point (points, y up) of a pointer event's position in this overlay.
+    QuilmoCore::Point globalPoint(QPointF local) const;
     // A global rectangle in this widget's coordinates.
     QRectF localRect(const QuilmoCore::Rect& global) const;
     void paintBackdrop(QPainter& painter, const QRectF& area) const;

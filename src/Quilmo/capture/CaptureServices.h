@@ -15,6 +15,9 @@ class CaptureServices {
 public:
     virtual ~CaptureServices() = default;
     virtual bool ensurePermission() = 0;
+    // The system refused a grab (it asks the user itself): the same explanation as a missing
+    // permission, how to allow capture.
+    virtual void explainPermission() = 0;
     // Primary first, as Platform::Screens lists them.
     virtual std::vector<Platform::ScreenInfo> screens() = 0;
     virtual QuilmoCore::Point pointer() = 0;

@@ -22,6 +22,11 @@ bool DesktopCaptureServices::ensurePermission()
     return Permission::ensure();
 }
 
+void DesktopCaptureServices::explainPermission()
+{
+    Permission::explain();
+}
+
 std::vector<Platform::ScreenInfo> DesktopCaptureServices::screens()
 {
     return Platform::Screens::list();

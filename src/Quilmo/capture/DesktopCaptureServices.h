@@ -22,6 +22,7 @@ public:
     ~DesktopCaptureServices() override;
 
     bool ensurePermission() override;
+    void explainPermission() override;
     std::vector<Platform::ScreenInfo> screens() override;
     QuilmoCore::Point pointer() override;
     void countdown(int seconds, const Platform::ScreenInfo& screen, std::function<void()> done) override;

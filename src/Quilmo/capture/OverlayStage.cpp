@@ -58,8 +58,10 @@ void OverlayStage::showAll(const OverlayList& overlays)
         key->takeKeyboard();
 }
 
-void OverlayStage::present(const OverlayList& overlays)
+void OverlayStage::present(const OverlayList& shown)
 {
+    // A copy: an answer may end the session, and its list with it, while this goes through it.
+    const OverlayList overlays = shown;
     if (overlays.empty())
         return;
     if (compositing()) {
@@ -67,6 +69,7 @@ void OverlayStage::present(const OverlayList& overlays)
         return;
     }
     auto remaining = std::make_shared<int>(static_cast<int>(overlays.size()));
+    auto denied = std::make_shared<bool>(false);
     for (const auto& overlay : overlays) {
         if (!overlay) {
             --*remaining;
@@ -74,17 +77,34 @@ void OverlayStage::present(const OverlayList& overlays)
         }
         QPointer<CaptureOverlay> target = overlay;
         backend_.grabArea(overlay->screen().nativeGeometry, {}, &context_,
-                          [this, target, overlays, remaining](Platform::GrabOutcome outcome) {
+                          [this, target, overlays, remaining, denied](Platform::GrabOutcome outcome) {
                               if (target && outcome.ok())
                                   target->setBackdrop(std::move(outcome.image));
+                              *denied = *denied || outcome.failure == Platform::GrabFailure::Denied;
+                              if (--*remaining != 0)
+                                  return;
                               // Shown together, once every still is in; an ended session has
-                              // no overlays left.
-                              if (--*remaining == 0)
-                                  showAll(overlays);
+                              // no overlays left. When the system would not let us read the
+                              // screen, the selection ends before it shows and the user is told
+                              // how to allow it.
+                              if (*denied) {
+                                  endDenied(overlays);
+                                  return;
+                              }
+                              showAll(overlays);
                           });
     }
     if (*remaining == 0)
         showAll(overlays);
+}
+
+// Told before the session ends, so the capture that opened it stays busy until the alert is
+// dismissed.
+void OverlayStage::endDenied(const OverlayList& overlays)
+{
+    services_.explainPermission();
+    if (holder_ && !overlays.empty() && holder_->overlays() == overlays)
+        holder_->cancel();
 }
 
 void OverlayStage::keepKeyboard()

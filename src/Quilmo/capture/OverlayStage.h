@@ -59,6 +59,7 @@ public:
 
 private:
     void showAll(const OverlayList& overlays);
+    void endDenied(const OverlayList& overlays);
 
     struct Hidden {
         std::uint32_t window;

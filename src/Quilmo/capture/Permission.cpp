@@ -1,6 +1,7 @@
 #include "capture/Permission.h"
 
 #include "common/Texts.h"
+#include "session/SessionKind.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -19,8 +20,10 @@ std::function<void()> quitPath;
 
 class X11Desk final : public Desk {
 public:
+    // X11 lets every client read the display. The screenshot portal of a Wayland session asks
+    // the user, or its own rules, at each capture: nothing here can grant it ahead.
     bool granted() override { return true; }
-    bool request() override { return true; }
+    bool request() override { return !Platform::SessionKind::wayland(); }
     void activate() override
     {
         if (QWidget* w = QApplication::activeWindow())
@@ -101,9 +104,14 @@ void relaunch()
 
 bool ensure()
 {
-    Desk& d = desk();
-    if (d.granted())
+    if (desk().granted())
         return true;
+    return explain();
+}
+
+bool explain()
+{
+    Desk& d = desk();
     d.activate();
     const bool canRestart = !d.bundlePath().isEmpty();
     Platform::AlertRequest alert;

@@ -11,6 +11,9 @@ namespace Quilmo::Permission {
 bool granted();
 // Makes sure the permission is there, asking the user when it is not; true when granted.
 bool ensure();
+// The explanation of a missing permission and its answers, for a system that refused a capture
+// itself (it asks the user only when a capture is made); true when capturing may go on now.
+bool explain();
 
 // What the gate asks of the desktop. On X11 `granted` is always true, so the rest is reached
 // only on a system that can refuse capture, and in tests through a fake.

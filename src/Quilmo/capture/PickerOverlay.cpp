@@ -45,14 +45,14 @@ void PickerOverlay::paintEvent(QPaintEvent* event)
 
 void PickerOverlay::mouseMoveEvent(QMouseEvent* event)
 {
-    picker_.update(globalPoint(event->globalPosition()));
+    picker_.update(globalPoint(event->position()));
 }
 
 void PickerOverlay::mousePressEvent(QMouseEvent* event)
 {
     if (event->button() != Qt::LeftButton)
         return;
-    picker_.update(globalPoint(event->globalPosition()));
+    picker_.update(globalPoint(event->position()));
     picker_.finishWithHighlight();
 }
 

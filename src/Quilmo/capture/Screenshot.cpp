@@ -31,6 +31,12 @@ ShotResult resultOf(Platform::GrabOutcome outcome, const QString& goneReason)
         return {std::nullopt, RecorderError::failed(goneReason.isEmpty() ? tx("a imagem não veio") : goneReason)};
     case Platform::GrabFailure::NoDisplay:
         return {std::nullopt, RecorderError::failed(tx("não há tela para capturar"))};
+    case Platform::GrabFailure::Denied:
+        return {std::nullopt, std::nullopt, true};
+    case Platform::GrabFailure::Cancelled:
+        return {std::nullopt, std::nullopt};
+    case Platform::GrabFailure::Unavailable:
+        return {std::nullopt, RecorderError::failed(tx("o portal de captura de tela não respondeu"))};
     case Platform::GrabFailure::NothingToGrab:
     case Platform::GrabFailure::Refused:
         break;

@@ -2,6 +2,7 @@
 
 #include "common/RecorderError.h"
 #include "geometry/Geometry.h"
+#include "grab/GrabOutcome.h"
 #include "screens/Screens.h"
 
 #include <QImage>
@@ -19,10 +20,13 @@ namespace Quilmo {
 class OverlayStage;
 
 // One still image of a display, a window or an area. Grabs run off the main thread; the answer
-// comes back on the main thread: an image, nothing (an unusable area), or an error.
+// comes back on the main thread: an image, nothing (an unusable area, the system's chooser
+// closed), an error, or nothing because the system would not let us capture (`denied`: the
+// caller tells the user how to allow it).
 struct ShotResult {
     std::optional<QImage> image;
     std::optional<QuilmoCore::RecorderError> error;
+    bool denied = false;
 };
 
 class Screenshot {

@@ -3,9 +3,9 @@
 #include "capture/Permission.h"
 #include "codes/CodeReader.h"
 #include "codes/QRPanel.h"
-#include "loader/Engines.h"
 #include "common/Texts.h"
 #include "desktop/UrlOpener.h"
+#include "loader/Engines.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -20,6 +20,8 @@ QRCodeReaderServices withDefaults(QRCodeReaderServices s)
 {
     if (!s.ensurePermission)
         s.ensurePermission = [] { return Permission::ensure(); };
+    if (!s.explainPermission)
+        s.explainPermission = [] { Permission::explain(); };
     if (!s.detector)
         s.detector = Platform::Engines::codeDetector();
     if (!s.copyText)
@@ -68,6 +70,10 @@ void QRCodeReader::capture(const AreaSelection& selection)
     services_.grab(selection.screen, selection.rect, [weak, id](ShotResult shot) {
         if (!weak || !weak->request_.isCurrent(id))
             return; // a newer read has started: its answer, not this one, is shown
+        if (shot.denied) {
+            weak->services_.explainPermission();
+            return;
+        }
         if (shot.error) {
             weak->present(CodeReadOutcome::failure());
             return;

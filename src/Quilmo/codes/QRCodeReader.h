@@ -18,7 +18,8 @@ class QRPanel;
 
 // What the reader asks of the desktop, replaceable in tests.
 struct QRCodeReaderServices {
-    std::function<bool()> ensurePermission; // Permission::ensure
+    std::function<bool()> ensurePermission;  // Permission::ensure
+    std::function<void()> explainPermission; // Permission::explain: the system refused a grab
     // The capture controller's area selector and grabber; reading from the screen needs both.
     std::function<void(std::optional<QString>, std::function<void(std::optional<AreaSelection>)>)> select;
     std::function<void(const Platform::ScreenInfo&, const QuilmoCore::Rect&, Screenshot::Done)> grab;

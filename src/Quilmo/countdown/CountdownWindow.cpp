@@ -62,6 +62,9 @@ CountdownWindow::CountdownWindow(qint64 seconds, const Platform::ScreenInfo& scr
     if (!blended)
         setMask(QRegion(roundedSquare().toFillPolygon().toPolygon()));
 
+    // A fixed size also has a tiling Wayland compositor float it (centred) rather than tile it;
+    // no Wayland client may place its windows.
+    setFixedSize(where.size());
     setGeometry(where);
     show();
     raise();

@@ -5,10 +5,10 @@
 #include "capture/Permission.h"
 #include "capture/Screenshot.h"
 #include "common/Texts.h"
+#include "loader/Engines.h"
 #include "log/Log.h"
 #include "ocr/OCRLayout.h"
 #include "ocr/OCRPanel.h"
-#include "loader/Engines.h"
 
 #include <QClipboard>
 #include <QCoreApplication>
@@ -123,7 +123,9 @@ void OCRController::extractFromScreen()
             self->capture_->screenshot().area(selection->screen, selection->rect, [self](ShotResult shot) {
                 if (!self)
                     return;
-                if (shot.error) {
+                if (shot.denied) {
+                    Permission::explain();
+                } else if (shot.error) {
                     qCWarning(Platform::Log::ocr) << "area capture failed:" << shot.error->message();
                     self->beginRequest();
                     self->showPanel()->show(OCRPanelState::failed());

@@ -179,6 +179,79 @@ TEST(CaptureFlow, AGrabThatNeverAnswersFailsInsteadOfBlockingEveryLaterCapture)
     EXPECT_FALSE(rig.controller->busy());
 }
 
+TEST(CaptureFlow, WhereTheSystemAsksItselfARefusalIsExplainedAndItsChooserPicksTheWindow)
+{
+    using Grab = Platform::GrabOutcome;
+    using Platform::GrabFailure;
+    struct Case {
+        const char* name;
+        CaptureMode mode;
+        std::optional<Grab> answer; // of the area grabs (the overlays' stills too); else held
+        std::function<void(Rig&)> end;
+        int delivered;
+        Log log;
+    };
+    const Case cases[] = {
+        {"screen refused",
+         CaptureMode::screen,
+         Grab::failed(GrabFailure::Denied, {}),
+         {},
+         0,
+         {"permission", "grab area", "explain permission"}},
+        // The overlays never show over a screen we may not read.
+        {"area refused before the overlays",
+         CaptureMode::area,
+         Grab::failed(GrabFailure::Denied, {}),
+         {},
+         0,
+         {"permission", "grab area", "grab area", "explain permission"}},
+        {"chooser closed",
+         CaptureMode::window,
+         std::nullopt,
+         [](Rig& r) { r.backend.answerPending(Grab::failed(GrabFailure::Cancelled, {})); },
+         0,
+         {"permission", "grab window"}},
+        {"chooser refused",
+         CaptureMode::window,
+         std::nullopt,
+         [](Rig& r) { r.backend.answerPending(Grab::failed(GrabFailure::Denied, {})); },
+         0,
+         {"permission", "grab window", "explain permission"}},
+        {"chosen window",
+         CaptureMode::window,
+         std::nullopt,
+         [](Rig& r) { r.backend.answerPending(Grab::success(picture(30, 20))); },
+         1,
+         {"permission", "grab window", "shutter"}},
+    };
+    for (const Case& c : cases) {
+        Rig rig;
+        rig.backend.caps = {false, true, false};
+        rig.backend.translucent = false;
+        rig.backend.windowList = {QuilmoCore::WindowInfo{}};
+        if (c.answer) {
+            rig.backend.holdGrabs = false;
+            rig.backend.areaAnswer = c.answer;
+        }
+        rig.controller->setTimings({0, 50});
+        Delivered delivered;
+        rig.controller->run(c.mode, 0, delivered.callback());
+        if (c.mode == CaptureMode::window) {
+            EXPECT_FALSE(rig.controller->windowPicker().running()) << c.name << ": no picker of ours";
+            ASSERT_TRUE(QTest::qWaitFor([&] { return bool(rig.backend.pending); }, 2000)) << c.name;
+            EXPECT_EQ(rig.backend.windowGrabs, std::vector<std::uint32_t>{0}) << c.name;
+            // The chooser waits on the user as long as it takes: no time limit of ours.
+            QTest::qWait(120);
+            EXPECT_TRUE(rig.controller->busy()) << c.name;
+            c.end(rig);
+        }
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !rig.controller->busy(); }, 2000)) << c.name;
+        EXPECT_FALSE(rig.controller->areaSelector().running()) << c.name;
+        EXPECT_EQ(delivered.count, c.delivered) << c.name;
+        EXPECT_EQ(rig.services.log, c.log) << c.name;
+    }
+}
+
 TEST(CaptureFlow, RefusedPermissionLeavesNothingBusy)
 {
     Rig rig;

@@ -45,6 +45,11 @@ public:
     // own schedule).
     bool compositorRunning();
 
+    // Gives the pages of the kept shared-memory segments back to the system while no image uses
+    // them; the segments stay attached, so the next grab only faults its pages in again. True
+    // when a segment still held by an image kept its pages (ask again later).
+    bool releaseIdlePages();
+
 private:
     struct Impl;
     std::unique_ptr<Impl> d;
