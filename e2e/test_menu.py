@@ -139,7 +139,10 @@ class TrayMenu(LumzoTestCase):
         # Rows kept for later: the permission warning (granted here), close-pins (nothing pinned)
         # and the quit row that only answers Ctrl+Q.
         hidden = [r["name"] for r in rows if not r["showing"] and r["role"] != "separator"]
-        self.assertEqual(hidden, ["Falta liberar a Gravação de Tela…", "Fechar imagens fixadas", "Sair do Lumzo"])
+        # The hint to bind the commands in the desktop's settings shows only where keys cannot be had.
+        self.assertEqual(hidden, ["Falta liberar a Gravação de Tela…",
+                                  "Associe estes comandos a teclas nas configurações do sistema",
+                                  "Fechar imagens fixadas", "Sair do Lumzo"])
         # Header and footer are the full width of the menu, header 50 high, footer 26.
         header, footer = shown[0], shown[-1]
         self.assertEqual(header["rect"][3], 50)

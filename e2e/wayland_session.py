@@ -263,10 +263,12 @@ class WaylandDesktop:
         services = os.path.join(self.compositor_dir, "services")
         os.mkdir(services)
         # The screencast backend with its preload; the KDE services (Qt 5, which has no Wayland
-        # plugin here) without a display, which the shortcuts and the portal do not need.
+        # plugin here) without a display, which the shortcuts and the portal do not need. The KDE
+        # backend serves GlobalShortcuts only on a desktop named KDE alone ("sway:KDE" gets none of
+        # its Plasma interfaces); the frontend still reads "sway:KDE" and sends it shortcuts only.
         own = {
             "org.freedesktop.impl.portal.desktop.wlr": f"LD_PRELOAD={os.path.abspath(PRELOAD)} {WLR_PORTAL}",
-            "org.freedesktop.impl.portal.desktop.kde": f"QT_QPA_PLATFORM=offscreen {KDE_PORTAL}",
+            "org.freedesktop.impl.portal.desktop.kde": f"QT_QPA_PLATFORM=offscreen XDG_CURRENT_DESKTOP=KDE {KDE_PORTAL}",
             "org.kde.kglobalaccel": "QT_QPA_PLATFORM=offscreen /usr/bin/kglobalaccel5",
         }
         for name in os.listdir(SYSTEM_SERVICES):

@@ -14,5 +14,6 @@
     <message><source>Sobre</source><translation>About</translation></message>
     <message><source>Sobre o Lumzo</source><translation>About Lumzo</translation></message>
     <message><source>Sair</source><translation>Quit</translation></message>
+    <message><source>Associe estes comandos a teclas nas configurações do sistema</source><translation>Bind these commands to keys in the system settings</translation></message>
 </context>
 </TS>

@@ -36,5 +36,6 @@
     <message><source>Falta liberar o Microfone</source><translation>The microphone is not available</translation></message>
     <message><source>Em Ajustes do Sistema › Privacidade e Segurança › Microfone, ligue o Lumzo. Você também pode gravar agora sem o microfone.</source><translation>The sound server did not let Lumzo record this microphone. Check in the sound settings that it is connected and not muted. You can also record now without the microphone.</translation></message>
     <message><source>Gravar sem microfone</source><translation>Record Without Microphone</translation></message>
+    <message><source>Parar a gravação</source><translation>Stop the recording</translation></message>
 </context>
 </TS>

@@ -17,6 +17,8 @@ public:
     struct Registration {
         QKeyCombination keys;
         Platform::HotKeys::HotKeyId id;
+        QString name;
+        QString description;
     };
 
     int installStatus = Platform::HotKeys::kOk;
@@ -27,6 +29,8 @@ public:
     std::map<Platform::HotKeys::Handle, Registration> registered;
     std::vector<Platform::HotKeys::Handle> unregistered;
     PressHandler handler;
+    FailureHandler failure;
+    bool reachable = true;
 
     int installHandler(PressHandler h) override
     {
@@ -36,9 +40,11 @@ public:
         handler = std::move(h);
         return Platform::HotKeys::kOk;
     }
-    int registerHotKey(QKeyCombination keys, Platform::HotKeys::HotKeyId id, Platform::HotKeys::Handle& handle) override
+    int registerHotKey(const Platform::HotKeys::HotKey& key, Platform::HotKeys::HotKeyId id,
+                       Platform::HotKeys::Handle& handle) override
     {
-        attempts.push_back({keys, id});
+        const Registration registration{key.keys, id, key.name, key.description};
+        attempts.push_back(registration);
         if (!refusals.empty()) {
             const int status = refusals.front();
             refusals.pop_front();
@@ -46,7 +52,7 @@ public:
                 return status;
         }
         handle = next_++;
-        registered[handle] = {keys, id};
+        registered[handle] = registration;
         return Platform::HotKeys::kOk;
     }
     void unregisterHotKey(Platform::HotKeys::Handle handle) override
@@ -54,6 +60,8 @@ public:
         unregistered.push_back(handle);
         registered.erase(handle);
     }
+    void installFailureHandler(FailureHandler f) override { failure = std::move(f); }
+    bool available() const override { return reachable; }
     // A press of the registered key with this identifier, as the desktop would deliver it; true
     // when the handler took it.
     bool press(Platform::HotKeys::HotKeyId id) { return handler && handler(id); }

@@ -3,6 +3,7 @@
 #include <QDBusConnection>
 #include <QProcess>
 #include <QString>
+#include <QStringList>
 #include <QUuid>
 
 namespace LumzoTest {
@@ -30,6 +31,8 @@ public:
         if (!server_.isEmpty()) {
             QDBusConnection::disconnectFromBus(server_);
             QDBusConnection::disconnectFromBus(client_);
+            for (const QString& other : others_)
+                QDBusConnection::disconnectFromBus(other);
         }
         daemon_.kill();
         daemon_.waitForFinished(5000);
@@ -40,6 +43,13 @@ public:
     bool ready() const { return server().isConnected() && client().isConnected(); }
     QDBusConnection server() const { return QDBusConnection(server_); }
     QDBusConnection client() const { return QDBusConnection(client_); }
+    // One more connection of its own (another program on the same bus), closed with the bus.
+    QDBusConnection another()
+    {
+        const QString name = QStringLiteral("other-%1-").arg(others_.size()) + server_;
+        others_ << name;
+        return QDBusConnection::connectToBus(address_, name);
+    }
     // For a further connection of a test's own (another client on the same bus).
     const QString& address() const { return address_; }
 
@@ -48,6 +58,7 @@ private:
     QString address_;
     QString server_;
     QString client_;
+    QStringList others_;
 };
 
 } // namespace LumzoTest

@@ -45,6 +45,10 @@ int main(int argc, char** argv)
         ::execv("/proc/self/exe", argv);
     }
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The services pick themselves by the session's kind: run as in an X11 session wherever the
+    // tests are started, so none reaches the desktop's own portals (tests that need a kind say so).
+    qunsetenv("WAYLAND_DISPLAY");
+    qunsetenv("XDG_SESSION_TYPE");
     const QTemporaryDir home;
     if (!makeOwnHome(home)) {
         std::fprintf(stderr, "could not make a temporary home for the tests\n");

@@ -46,7 +46,7 @@ public:
         return kOk;
     }
 
-    int registerHotKey(QKeyCombination keys, HotKeyId id, Handle& handle) override
+    int registerHotKey(const HotKey& key, HotKeyId id, Handle& handle) override
     {
         xcb_connection_t* c = X11::qtConnection();
         if (!c)
@@ -54,7 +54,7 @@ public:
         if (!symbols_)
             readKeyboard(c);
         GrabTable::Grab grab;
-        grab.keys = keys;
+        grab.keys = key.keys;
         grab.id = id;
         if (const int status = resolve(grab); status != kOk)
             return status;

@@ -1,5 +1,6 @@
 #include "loader/EngineModule.h"
 
+#include "loader/MappedFiles.h"
 #include "loader/ModuleEntry.h"
 
 #include <QCoreApplication>
@@ -38,11 +39,16 @@ QString engineModulePath(const QString& name)
     return privateDirectory() + QStringLiteral("/lumzo-") + name + QStringLiteral(".so");
 }
 
-EngineModule::EngineModule(void* handle, QString path) : handle_(handle), path_(std::move(path)) {}
+EngineModule::EngineModule(void* handle, QString path, MappedFiles::Paths brought)
+    : handle_(handle), path_(std::move(path)), brought_(std::move(brought))
+{}
 
 EngineModule::~EngineModule()
 {
     ::dlclose(handle_);
+    // What the module brought in and could not take away (a library that can never be
+    // unloaded) gives its pages back.
+    MappedFiles::pageOut(brought_);
 }
 
 std::shared_ptr<EngineModule> EngineModule::open(const QString& name, QString* error)
@@ -50,13 +56,15 @@ std::shared_ptr<EngineModule> EngineModule::open(const QString& name, QString* e
     const QString path = engineModulePath(name);
     // An absolute path only: the loader's search path never picks which code runs here.
     // RTLD_NOW reports a missing symbol here, not as a crash in the middle of a reading.
+    const MappedFiles::Paths before = MappedFiles::now();
     void* handle = ::dlopen(QFile::encodeName(path).constData(), RTLD_NOW | RTLD_LOCAL);
     if (!handle) {
         if (error)
             *error = QString::fromLocal8Bit(::dlerror());
         return nullptr;
     }
-    std::shared_ptr<EngineModule> module(new EngineModule(handle, path));
+    std::shared_ptr<EngineModule> module(
+        new EngineModule(handle, path, MappedFiles::added(before, MappedFiles::now())));
     using AbiFunction = int (*)();
     const auto abi = reinterpret_cast<AbiFunction>(module->symbol(kEngineModuleAbiSymbol));
     if (!abi || abi() != LUMZO_ENGINE_MODULE_ABI) {

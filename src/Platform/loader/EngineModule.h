@@ -1,5 +1,7 @@
 #pragma once
 
+#include "loader/MappedFiles.h"
+
 #include <QString>
 #include <memory>
 
@@ -23,10 +25,11 @@ public:
     const QString& path() const { return path_; }
 
 private:
-    EngineModule(void* handle, QString path);
+    EngineModule(void* handle, QString path, MappedFiles::Paths brought);
 
     void* handle_;
     QString path_;
+    MappedFiles::Paths brought_; // the files the module's opening mapped
 };
 
 // The folder of the program's own binaries and modules: next to this executable when it lives

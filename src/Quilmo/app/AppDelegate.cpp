@@ -21,6 +21,7 @@
 #include "loader/HeapTrim.h"
 #include "log/Log.h"
 #include "login/AbrirAoEntrar.h"
+#include "menu/MenuOnWayland.h"
 #include "menu/StatusIcon.h"
 #include "menu/StatusMenu.h"
 #include "menu/TrayProtocol.h"
@@ -158,6 +159,7 @@ void AppDelegate::finishLaunching(const QStringList& arguments)
         QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/lumzo.svg")));
     menu_ = StatusMenu::build(*this);
     connect(menu_.get(), &QMenu::aboutToShow, this, [this] { StatusMenu::willOpen(*this, *menu_); });
+    MenuOnWayland::fitAsWindow(*menu_);
     // Our own menu popped up at the icon: hosts that export menus over the bus drop custom rows.
     connect(statusItem_, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
         // While recording the icon is a stop button: the recording takes the click.

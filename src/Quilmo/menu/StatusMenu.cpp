@@ -4,6 +4,7 @@
 #include "capture/Permission.h"
 #include "clipboard/ClipboardImage.h"
 #include "common/Texts.h"
+#include "hotkeys/AtalhoGlobal.h"
 #include "language/Idioma.h"
 #include "login/AbrirAoEntrar.h"
 #include "pins/PinnedImages.h"
@@ -26,6 +27,11 @@ using QuilmoCore::txInt;
 namespace {
 // Rows that run a command carry this property; only they are validated.
 constexpr const char* kCommandProperty = "lumzoCommand";
+// Rows of a system-wide key carry their title's key and their command-line flag, shown in the
+// key's place where the desktop gives programs no keys of their own.
+constexpr const char* kTitleProperty = "lumzoTitle";
+constexpr const char* kFlagProperty = "lumzoFlag";
+constexpr const char* kKeysProperty = "lumzoKeys";
 
 // Runs a command once the menu is out of the way: a click has closed it already, a key
 // equivalent pressed while it is open closes it here.
@@ -58,6 +64,11 @@ QAction* commandRow(QMenu& m, AppDelegate& c, const Commands::Command& command, 
     if (Commands::hasKey(keys))
         item->setShortcut(QKeySequence(keys));
     item->setShortcutVisibleInContextMenu(true);
+    if (Commands::hasKey(command.hotkey) && !command.flag.empty()) {
+        item->setProperty(kTitleProperty, QByteArray(command.menuTitle));
+        item->setProperty(kFlagProperty, text(command.flag));
+        item->setProperty(kKeysProperty, QKeySequence(command.hotkey));
+    }
     item->setCheckable(command.kind == Commands::RowKind::checkable);
     connectCommand(item, m, c, handlerFor(command));
     return item;
@@ -159,6 +170,11 @@ std::unique_ptr<QMenu> build(AppDelegate& c, std::span<const Commands::Command> 
     c.permissionItems << m.addSeparator();
 
     addGroup(m, c, table, MenuGroup::capture, handlerFor);
+    // Shown only where the desktop lets no program take keys (opening the menu decides).
+    QAction* keysHint = m.addAction(tx("Associe estes comandos a teclas nas configurações do sistema"));
+    keysHint->setObjectName(QLatin1String(kKeysHint));
+    keysHint->setEnabled(false);
+    keysHint->setVisible(false);
     m.addSeparator();
 
     for (QAction* row : addGroup(m, c, table, MenuGroup::images, handlerFor))
@@ -253,6 +269,25 @@ void willOpen(AppDelegate& c, QMenu& menu)
         c.abrirAoEntrarItem->setText(textoAbrirAoEntrar());
         c.abrirAoEntrarItem->setChecked(TarvenaKit::AbrirAoEntrar::ligado());
     }
+    // 5: where keys are not available, each key's row shows the command to bind in its place.
+    const bool keys = TarvenaKit::AtalhoGlobal::disponiveis();
+    for (QAction* item : menu.actions()) {
+        const QByteArray title = item->property(kTitleProperty).toByteArray();
+        if (title.isEmpty())
+            continue;
+        if (keys) {
+            item->setText(tx(title.constData()));
+            item->setShortcut(item->property(kKeysProperty).value<QKeySequence>());
+        } else {
+            item->setShortcut({});
+            // A tab puts the rest in the column where a menu shows keys.
+            item->setText(tx(title.constData()) + QStringLiteral("\tlumzo ") +
+                          item->property(kFlagProperty).toString());
+        }
+    }
+    for (QAction* item : menu.actions())
+        if (item->objectName() == QLatin1String(kKeysHint))
+            item->setVisible(!keys);
     // The rows' enabled state, as the platform's menu validation would set it.
     for (QAction* item : menu.actions())
         if (item->property(kCommandProperty).toBool())

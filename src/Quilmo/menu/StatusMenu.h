@@ -23,8 +23,9 @@ std::unique_ptr<QMenu> build(AppDelegate& controller);
 // its actions and the shortcuts that answer their keys.
 std::unique_ptr<QMenu> build(AppDelegate& controller, std::span<const Commands::Command> table,
                              const HandlerFor& handlerFor);
-// The refresh on opening: a new header plate, the permission rows, the close-pins row and
-// the open-at-login row.
+// The refresh on opening: a new header plate, the permission rows, the close-pins row, the
+// open-at-login row, and the key rows (their keys, or the commands to bind where the desktop
+// lets no program take keys).
 void willOpen(AppDelegate& controller, QMenu& menu);
 // Whether a command row is enabled: the clipboard pin only while the clipboard holds an image.
 bool validateMenuItem(const QAction& item);
@@ -38,6 +39,7 @@ inline constexpr const char* kQuit = "quit";
 inline constexpr const char* kFixPermission = "fixPermission";
 inline constexpr const char* kClosePinned = "closePinned";
 inline constexpr const char* kOpenAtLogin = "alternarAbrirAoEntrar";
+inline constexpr const char* kKeysHint = "atalhosNoSistema";
 } // namespace StatusMenu
 
 } // namespace Quilmo

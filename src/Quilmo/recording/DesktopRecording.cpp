@@ -78,7 +78,9 @@ public:
     void grab(std::function<void()> pressed) override
     {
         key_ = std::make_unique<TarvenaKit::AtalhoGlobal>(
-            QKeyCombination(Qt::ControlModifier | Qt::MetaModifier, Qt::Key_Escape), std::move(pressed));
+            QKeyCombination(Qt::ControlModifier | Qt::MetaModifier, Qt::Key_Escape),
+            TarvenaKit::AtalhoGlobal::Rotulo{QStringLiteral("stopRecording"), QuilmoCore::tx("Parar a gravação")},
+            std::move(pressed));
     }
     void release() override { key_.reset(); }
 

@@ -68,16 +68,34 @@ struct Tratador {
         return true;
     }
 
+    // A key the desktop took at first and turned down later (a shortcut session refused): it is
+    // no longer registered, and says so once, as a refused registration does.
+    static void recusado(Platform::HotKeys::Handle handle, int status)
+    {
+        for (const auto& [numero, fraco] : estado().vivos) {
+            const auto eu = fraco.lock();
+            if (!eu || (*eu)->referencia_ != handle)
+                continue;
+            AtalhoGlobal& atalho = **eu;
+            atalho.referencia_.reset();
+            qCCritical(Platform::Log::tarvenakit, "atalho %s: não registrou (%d)", qUtf8Printable(atalho.nome_),
+                       status);
+            return;
+        }
+    }
+
     static bool instalar()
     {
         Estado& e = estado();
         if (e.tratador)
             return true;
-        const int status = ambiente().servico->installHandler(&Tratador::tratar);
+        Platform::HotKeys::HotKeyService& servico = *ambiente().servico;
+        const int status = servico.installHandler(&Tratador::tratar);
         if (status != kOk) {
             qCCritical(Platform::Log::tarvenakit, "atalhos: não instalou o tratador (%d)", status);
             return false;
         }
+        servico.installFailureHandler(&Tratador::recusado);
         e.tratador = true;
         return true;
     }
@@ -107,10 +125,28 @@ AtalhoGlobal::AtalhoGlobal(QKeyCombination tecla, std::function<void()> aoAperta
     : AtalhoGlobal(tecla, nomeDe(tecla), std::move(aoApertar))
 {}
 
-AtalhoGlobal::AtalhoGlobal(QKeyCombination tecla, QString nome, std::function<void()> aoApertar)
-    : numero_(estado().proximoNumero++), tecla_(tecla), nome_(std::move(nome)), aoApertar_(std::move(aoApertar)),
-      eu_(std::make_shared<AtalhoGlobal*>(this))
+AtalhoGlobal::AtalhoGlobal(QKeyCombination tecla, Rotulo rotulo, std::function<void()> aoApertar)
+    : AtalhoGlobal(tecla, nomeDe(tecla), std::move(aoApertar), std::move(rotulo))
+{}
+
+bool AtalhoGlobal::disponiveis()
 {
+    return ambiente().servico->available();
+}
+
+AtalhoGlobal::AtalhoGlobal(QKeyCombination tecla, QString nome, std::function<void()> aoApertar)
+    : AtalhoGlobal(tecla, std::move(nome), std::move(aoApertar), Rotulo{})
+{}
+
+AtalhoGlobal::AtalhoGlobal(QKeyCombination tecla, QString nome, std::function<void()> aoApertar, Rotulo rotulo)
+    : numero_(estado().proximoNumero++), tecla_(tecla), nome_(std::move(nome)), rotulo_(std::move(rotulo)),
+      aoApertar_(std::move(aoApertar)), eu_(std::make_shared<AtalhoGlobal*>(this))
+{
+    // Without a label of its own, the desktop lists the shortcut by its keys.
+    if (rotulo_.identificador.isEmpty())
+        rotulo_.identificador = nome_.toLower().replace(QLatin1Char('+'), QLatin1Char('-'));
+    if (rotulo_.descricao.isEmpty())
+        rotulo_.descricao = nome_;
     if (!Tratador::instalar())
         return;
     estado().vivos[numero_] = eu_;
@@ -161,7 +197,8 @@ void AtalhoGlobal::registrar(int tentativa, std::uint64_t geracao)
         return;
 
     Platform::HotKeys::Handle handle = 0;
-    const int status = ambiente().servico->registerHotKey(tecla_, {kAssinatura, numero_}, handle);
+    const int status = ambiente().servico->registerHotKey({tecla_, rotulo_.identificador, rotulo_.descricao},
+                                                          {kAssinatura, numero_}, handle);
     if (status == kOk) {
         referencia_ = handle;
         return;

@@ -17,10 +17,18 @@ namespace TarvenaKit {
 // desktop refuses is tried again, 10 times in all, 1 second apart.
 class AtalhoGlobal {
 public:
+    // How a desktop that lists each program's shortcuts shows this one: a stable identifier
+    // ("captureArea") and what it does ("Capturar área"). Without one, both come from the keys.
+    struct Rotulo {
+        QString identificador;
+        QString descricao;
+    };
+
     // `tecla` is the key with its modifiers (Meta is the Super key); `nome` names it in the log.
     AtalhoGlobal(QKeyCombination tecla, QString nome, std::function<void()> aoApertar);
     // Named after its keys, as the desktop spells them ("Ctrl+Super+Esc").
     AtalhoGlobal(QKeyCombination tecla, std::function<void()> aoApertar);
+    AtalhoGlobal(QKeyCombination tecla, Rotulo rotulo, std::function<void()> aoApertar);
     ~AtalhoGlobal();
     AtalhoGlobal(const AtalhoGlobal&) = delete;
     AtalhoGlobal& operator=(const AtalhoGlobal&) = delete;
@@ -32,6 +40,7 @@ public:
     std::uint32_t numero() const { return numero_; }
     QKeyCombination tecla() const { return tecla_; }
     const QString& nome() const { return nome_; }
+    const Rotulo& rotulo() const { return rotulo_; }
     bool registrado() const { return referencia_.has_value(); }
 
     // The four-character code "TRVN" that marks this kit's keys.
@@ -51,13 +60,20 @@ public:
     };
     static void usarAmbiente(Ambiente ambiente);
 
+    // False where the desktop lets no program take system-wide keys (a Wayland session without
+    // the shortcuts portal, or one whose shortcuts were turned down): the commands are then bound
+    // in the desktop's own keyboard settings.
+    static bool disponiveis();
+
 private:
+    AtalhoGlobal(QKeyCombination tecla, QString nome, std::function<void()> aoApertar, Rotulo rotulo);
     void registrar(int tentativa, std::uint64_t geracao);
     void tirarDosVivos();
 
     std::uint32_t numero_;
     QKeyCombination tecla_;
     QString nome_;
+    Rotulo rotulo_;
     std::function<void()> aoApertar_;
     std::optional<Platform::HotKeys::Handle> referencia_;
     // A retry chain carries its generation: one started before an unregistration stops there.

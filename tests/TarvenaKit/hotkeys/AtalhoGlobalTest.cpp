@@ -201,3 +201,33 @@ TEST(AtalhoGlobal, AHandlerThatCannotBeInstalledIsLoggedAndTriedAgainByTheNextSh
     // The first one was never put among the live shortcuts.
     EXPECT_FALSE(env.service.press({kTRVN, first.numero()}));
 }
+
+TEST(AtalhoGlobal, AKeyTheDesktopTurnsDownLaterIsNoLongerRegisteredAndSaysSo)
+{
+    FakeHotKeyEnvironment env;
+    LumzoTest::LogCapture log("org.tarvena.Lumzo.tarvenakit");
+    AtalhoGlobal area(kCtrlShift2, AtalhoGlobal::Rotulo{QStringLiteral("captureArea"), QStringLiteral("Capturar área")},
+                      [] {});
+    AtalhoGlobal stop(kCtrlSuperEsc, [] {});
+    ASSERT_EQ(env.service.attempts.size(), 2u);
+    // The label goes to the service; a key without one is listed by its keys.
+    EXPECT_EQ(env.service.attempts[0].name, QStringLiteral("captureArea"));
+    EXPECT_EQ(env.service.attempts[0].description, QStringLiteral("Capturar área"));
+    EXPECT_EQ(env.service.attempts[1].name, QStringLiteral("ctrl-super-esc"));
+    EXPECT_EQ(env.service.attempts[1].description, QStringLiteral("Ctrl+Super+Esc"));
+    ASSERT_TRUE(area.registrado());
+    ASSERT_TRUE(env.service.failure);
+
+    // The first registration took the first handle.
+    const auto handle = env.service.registered.begin()->first;
+    env.service.failure(handle, Platform::HotKeys::kRefused);
+    EXPECT_FALSE(area.registrado());
+    EXPECT_TRUE(stop.registrado());
+    ASSERT_EQ(log.messages.size(), 1);
+    EXPECT_EQ(log.messages.front(), QStringLiteral("atalho Ctrl+Shift+2: não registrou (-3)"));
+    // Nothing is retried: the desktop's answer stands.
+    EXPECT_TRUE(env.scheduler.pending.empty());
+    // Unknown handles are ignored.
+    env.service.failure(handle + 1000, Platform::HotKeys::kRefused);
+    EXPECT_TRUE(stop.registrado());
+}
