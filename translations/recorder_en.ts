@@ -17,5 +17,14 @@
     <message><source>o codificador de vídeo falhou</source><translation>the video encoder failed</translation></message>
     <message><source>o codificador de som falhou</source><translation>the sound encoder failed</translation></message>
     <message><source>a captura da tela falhou</source><translation>the screen capture failed</translation></message>
+    <message><source>Uma janela (escolhida ao começar)</source><translation>A window (chosen when it starts)</translation></message>
+    <message><source>a transmissão da tela não começou</source><translation>the screen stream did not start</translation></message>
+    <message><source>a transmissão da tela veio num formato que não dá para ler</source><translation>the screen stream came in a format that cannot be read</translation></message>
+    <message><source>este sistema não deixa gravar a tela</source><translation>this system does not allow recording the screen</translation></message>
+    <message><source>este sistema não deixa gravar uma janela sozinha</source><translation>this system does not allow recording a single window</translation></message>
+    <message><source>o portal de gravação de tela do sistema não respondeu</source><translation>the system's screen recording portal did not respond</translation></message>
+    <message><source>o serviço de vídeo da sessão não respondeu</source><translation>the session's video service did not respond</translation></message>
+    <message><source>o sistema encerrou a transmissão da tela</source><translation>the system ended the screen stream</translation></message>
+    <message><source>o sistema não entregou nenhuma tela para gravar</source><translation>the system did not provide any screen to record</translation></message>
 </context>
 </TS>

@@ -52,6 +52,7 @@ public:
     std::function<void(RecorderResult)> onFinish;
     std::function<void(std::optional<QuilmoCore::RecorderError>)> started;
     int stops = 0;
+    bool refused = false; // the desktop's answer to the start was no
     bool* destroyed = nullptr;
 
     ~FakeSession() override
@@ -61,6 +62,7 @@ public:
     }
     void start(std::function<void(std::optional<QuilmoCore::RecorderError>)> s) override { started = std::move(s); }
     void stop() override { ++stops; }
+    bool permissionRefused() const override { return refused; }
 };
 
 class FakeRecorders final : public RecorderFactory {
@@ -292,11 +294,13 @@ struct FakeRecording {
     std::vector<QuilmoCore::AudioOptions> savedAudio;
     QDateTime clock = QDateTime(QDate(2026, 12, 26), QTime(14, 5, 9));
     int focusReturns = 0;
+    int permissionExplanations = 0;
 
     RecordingServices services()
     {
         RecordingServices s;
         s.screenPermission = [this] { return permitted; };
+        s.permissionRefused = [this] { ++permissionExplanations; };
         s.loadOptions = [this] { return storedOptions; };
         s.saveOptions = [this](const QuilmoCore::RecordingOptions& o) { savedOptions.push_back(o); };
         s.loadAudioOptions = [this] { return storedAudio; };

@@ -4,8 +4,8 @@
 #include <QTemporaryDir>
 #include <cstdio>
 #include <cstdlib>
-#include <unistd.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 namespace {
 // Every test process gets a home of its own: ctest runs tests in parallel, and a test must never
@@ -49,6 +49,7 @@ int main(int argc, char** argv)
     // tests are started, so none reaches the desktop's own portals (tests that need a kind say so).
     qunsetenv("WAYLAND_DISPLAY");
     qunsetenv("XDG_SESSION_TYPE");
+    qunsetenv("LUMZO_BACKEND");
     const QTemporaryDir home;
     if (!makeOwnHome(home)) {
         std::fprintf(stderr, "could not make a temporary home for the tests\n");

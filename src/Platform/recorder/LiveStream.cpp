@@ -1,9 +1,9 @@
 #include "recorder/LiveStream.h"
 
 #include "common/Texts.h"
+#include "recorder/FrameSource.h"
 #include "recorder/MovieWriter.h"
 #include "recorder/PulseSound.h"
-#include "recorder/ScreenReader.h"
 #include "recording/FrameGrid.h"
 #include "recording/SoundMixer.h"
 
@@ -76,6 +76,7 @@ public:
     StreamStats stats() const override
     {
         StreamStats s;
+        s.framesPerSecond = fps_;
         s.gridSlots = slots_;
         s.framesTaken = frames_;
         s.stillSlots = still_;
@@ -165,16 +166,23 @@ private:
             events_->startFailed(*failure);
             return;
         }
-        screen_ = std::make_unique<ScreenReader>(streamRequest_);
+        screen_ = makeFrameSource(streamRequest_);
         if (auto failure = screen_->open()) {
+            screen_.reset();
             sound_.reset();
             events_->startFailed(*failure);
             return;
         }
+        // A source with a rate of its own (a screencast) sets the grid: finer slots would only
+        // stay empty.
+        int fps = std::max(1, streamRequest_.framesPerSecond);
+        if (const int limit = screen_->framesPerSecondLimit(); limit > 0)
+            fps = std::min(fps, limit);
+        fps_ = fps;
         MovieWriter::Options options;
         options.path = streamRequest_.outputPath;
         options.size = streamRequest_.outputSize;
-        options.framesPerSecond = streamRequest_.framesPerSecond;
+        options.framesPerSecond = fps;
         options.sound = soundInputs() > 0;
         options.sampleRate = PulseSound::kRate;
         options.preset = streamRequest_.preset;
@@ -191,7 +199,7 @@ private:
         }
         // Time zero is now: the first slot, and sample 0 of the sound.
         const qint64 t0 = nowNs();
-        grid_ = std::make_unique<QuilmoCore::FrameGrid>(streamRequest_.framesPerSecond, t0);
+        grid_ = std::make_unique<QuilmoCore::FrameGrid>(fps, t0);
         mixer_ = std::make_unique<QuilmoCore::SoundMixer>(PulseSound::kRate, PulseSound::kChannels, t0, soundInputs());
         if (auto failure = startSound()) {
             sound_.reset();
@@ -438,7 +446,7 @@ private:
 
     std::unique_ptr<PulseSound> sound_;
     QString monitor_;
-    std::unique_ptr<ScreenReader> screen_;
+    std::unique_ptr<FrameSource> screen_;
     std::unique_ptr<MovieWriter> writer_;
     std::unique_ptr<QuilmoCore::FrameGrid> grid_;
     std::mutex mixerMutex_;
@@ -450,6 +458,7 @@ private:
     std::deque<QueuedFrame> frames_q_;
     bool videoGone_ = false;
 
+    std::atomic<int> fps_{0};
     std::atomic<qint64> slots_{0}, frames_{0}, still_{0}, missed_{0}, dropped_{0}, samples_{0}, bytes_{0};
 };
 } // namespace

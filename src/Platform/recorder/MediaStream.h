@@ -12,6 +12,8 @@
 // Destroying the stream stops it and waits for its threads; a stream destroyed (or failed)
 // before its first packet leaves no file.
 
+#include "recorder/OwnedFd.h"
+
 #include <QByteArray>
 #include <QRect>
 #include <QSize>
@@ -29,12 +31,26 @@ struct StreamSpec {
     struct Window {
         std::uint32_t windowId = 0; // client window; read from its composite pixmap
     };
+    // A screencast stream the desktop handed us: a connection to its PipeWire daemon that sees
+    // only that stream's node.
+    struct PipeWire {
+        OwnedFd remote;
+        std::uint32_t nodeId = 0;
+        QSize streamSize; // as the desktop announced it; the buffers' own size wins
+        // The part of the stream's pixels to keep (an area of a monitor); absent: all of it.
+        std::optional<QRect> area;
+    };
 
     QString outputPath;     // created exclusively: an existing file is never replaced
     QByteArray displayName; // X server; empty: $DISPLAY
-    std::variant<RootArea, Window> source = RootArea{};
-    QSize outputSize{2, 2};   // even; the source is fitted into it, keeping its aspect
-    int framesPerSecond = 60; // the slot grid; a still screen takes no frame
+    // No picture to read: a black one a second (the carrier of a sound-only recording where
+    // the screen is not ours to read without asking).
+    struct Blank {};
+    std::variant<RootArea, Window, PipeWire, Blank> source = RootArea{};
+    QSize outputSize{2, 2}; // even; the source is fitted into it, keeping its aspect
+    // The slot grid; a still screen takes no frame. A source with a rate of its own (a
+    // screencast) lowers it to that rate.
+    int framesPerSecond = 60;
     bool drawPointer = false;
     bool drawClicks = false;
     bool systemSound = false;          // the default sink's monitor
@@ -57,8 +73,8 @@ public:
     virtual void startFailed(const QString& reason) = 0;
     // The first media packet is in the file.
     virtual void firstPacketWritten() = 0;
-    // The stream ended on its own (window closed, disk full, a failed write); the file is being
-    // closed and fileClosed follows. A localised reason.
+    // The stream ended on its own (window closed, screencast ended, disk full, a failed write);
+    // the file is being closed and fileClosed follows. A localised reason.
     virtual void streamStopped(const QString& reason) = 0;
     // The file is complete and closed (or was removed, when no packet was ever written).
     // writeError: a localised reason when finishing the file failed.
@@ -66,6 +82,7 @@ public:
 };
 
 struct StreamStats {
+    int framesPerSecond = 0;  // the slot grid's rate, once the source is open
     qint64 gridSlots = 0;     // grid slots elapsed
     qint64 framesTaken = 0;   // slots that produced a frame
     qint64 stillSlots = 0;    // slots skipped because nothing changed

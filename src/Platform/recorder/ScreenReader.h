@@ -5,32 +5,23 @@
 // that watches for changes (XDamage), the pointer (XFixes) and presses (XInput 2), so a slot in
 // which nothing changed reads nothing.
 
-#include "recorder/MediaStream.h"
+#include "recorder/FrameSource.h"
 
-#include <QImage>
-#include <QString>
 #include <memory>
-#include <optional>
 
 namespace Platform {
 
-class ScreenReader {
+class ScreenReader final : public FrameSource {
 public:
     explicit ScreenReader(const StreamSpec& streamRequest);
-    ~ScreenReader();
+    ~ScreenReader() override;
     ScreenReader(const ScreenReader&) = delete;
     ScreenReader& operator=(const ScreenReader&) = delete;
 
-    // Connects and checks the source; a localised reason when it cannot be read.
-    std::optional<QString> open();
-
-    struct Read {
-        QImage image;                   // null: nothing changed since the last read
-        std::optional<QString> failure; // localised; the stream ends
-    };
+    std::optional<QString> open() override;
     // The source as it is now, pointer and click rings drawn in when asked. With force, reads even
     // when nothing changed.
-    Read read(qint64 nowNs, bool force);
+    Read read(qint64 nowNs, bool force) override;
 
 private:
     struct Impl;

@@ -19,6 +19,21 @@ bool wayland()
     return wayland(qgetenv("XDG_SESSION_TYPE"), qgetenv("WAYLAND_DISPLAY"));
 }
 
+bool portalsServe(const QString& forced, bool waylandSession)
+{
+    const QString name = forced.trimmed().toLower();
+    if (name == QLatin1String("portal"))
+        return true;
+    if (name == QLatin1String("x11"))
+        return false;
+    return waylandSession;
+}
+
+bool portalsServe()
+{
+    return portalsServe(qEnvironmentVariable("LUMZO_BACKEND"), wayland());
+}
+
 bool waylandDisplayReachable()
 {
     QByteArray name = qgetenv("WAYLAND_DISPLAY");

@@ -1,8 +1,13 @@
 #include "recording/CaptureSources.h"
 
 #include "common/Texts.h"
+#include "portal/ScreenCastSession.h"
 #include "recorder/RecorderEngine.h"
+#include "recording/ScreencastRecorder.h"
+#include "session/SessionKind.h"
 #include "windows/WindowHit.h"
+
+#include <QDBusConnection>
 
 #include <QApplication>
 #include <QFutureWatcher>
@@ -124,8 +129,49 @@ void load(QObject* receiver, std::function<void(Loaded)> done)
     load(receiver, std::move(done), nullptr);
 }
 
+namespace {
+// On a Wayland session no client may read the window list: the desktop lets the user pick the
+// window when the recording starts, where its portal offers that.
+void loadFromPortal(QObject* receiver, std::function<void(Loaded)> done,
+                    std::shared_ptr<Platform::RecorderEngine> engine)
+{
+    const auto screens = Platform::Screens::list();
+    CaptureSourceList list;
+    list.displays = displays(screens);
+    list.clickRings = false;
+    using Sounds = std::optional<Platform::SoundSourceList>;
+    auto* watcher = new QFutureWatcher<std::pair<std::uint32_t, Sounds>>(receiver);
+    QObject::connect(
+        watcher, &QFutureWatcherBase::finished, watcher, [watcher, done = std::move(done), list]() mutable {
+            const auto [types, sounds] = watcher->result();
+            watcher->deleteLater();
+            if ((types & 2) && !list.displays.empty()) {
+                const auto& main = list.displays.front();
+                list.windows.push_back({Screencast::kChosenWindow, QuilmoCore::tx("Uma janela (escolhida ao começar)"),
+                                        main.geometry.frame.size, main.id});
+            }
+            if (sounds) {
+                list.microphones = microphones(*sounds);
+                list.defaultMicrophoneID = defaultMicrophone(*sounds);
+            }
+            done(std::move(list));
+        });
+    watcher->setFuture(QtConcurrent::run([engine]() mutable {
+        const std::uint32_t types =
+            Platform::ScreenCastSession::availableSourceTypes(QDBusConnection::sessionBus(), 2000);
+        if (!engine)
+            engine = Platform::createRecorderEngine();
+        return std::make_pair(types, engine->soundSources());
+    }));
+}
+} // namespace
+
 void load(QObject* receiver, std::function<void(Loaded)> done, std::shared_ptr<Platform::RecorderEngine> engine)
 {
+    if (Platform::SessionKind::portalsServe()) {
+        loadFromPortal(receiver, std::move(done), std::move(engine));
+        return;
+    }
     const auto screens = Platform::Screens::list();
     const auto listed = Platform::WindowList::read();
     CaptureSourceList list;
@@ -157,6 +203,13 @@ void load(QObject* receiver, std::function<void(Loaded)> done, std::shared_ptr<P
 std::variant<QuilmoCore::CaptureFilter, RecorderError> filter(const QuilmoCore::RecordingTarget& target,
                                                               std::uint32_t displayID)
 {
+    if (Platform::SessionKind::portalsServe()) {
+        // The window is the desktop's pick; only the entry we offered stands for it.
+        Platform::ListedWindow entry;
+        entry.info.id = Screencast::kChosenWindow;
+        const std::vector<Platform::ListedWindow> chosen{entry};
+        return filterFrom(target, displayID, Platform::Screens::list(), chosen, {});
+    }
     return filterFrom(target, displayID, Platform::Screens::list(), Platform::WindowList::read(), ownWindows());
 }
 

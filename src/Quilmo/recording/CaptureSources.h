@@ -11,11 +11,11 @@
 
 #include "common/RecorderError.h"
 #include "geometry/Geometry.h"
-#include "windows/WindowFacts.h"
+#include "geometry/ScreenGeometry.h"
 #include "recording/CaptureFilter.h"
 #include "recording/RecordingTarget.h"
-#include "geometry/ScreenGeometry.h"
 #include "screens/Screens.h"
+#include "windows/WindowFacts.h"
 #include "windows/WindowList.h"
 
 #include <QObject>
@@ -61,6 +61,7 @@ struct CaptureSourceList {
     std::vector<MicrophoneChoice> microphones;
     // The sound server's default source when it is a microphone (for a first choice).
     std::optional<QString> defaultMicrophoneID;
+    bool clickRings = true; // presses can be seen and drawn
 };
 
 namespace CaptureSources {

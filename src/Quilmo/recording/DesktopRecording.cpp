@@ -287,6 +287,7 @@ DesktopRecording::DesktopRecording(QSystemTrayIcon* statusItem, AreaSelector& ar
 {
     RecordingServices s;
     s.screenPermission = [] { return Permission::ensure(); };
+    s.permissionRefused = [] { Permission::explain(); };
     s.loadOptions = [] { return Platform::RecordingOptionsStore::loadRecording(Platform::Preferences::standard()); };
     s.saveOptions = [](const QuilmoCore::RecordingOptions& o) {
         Platform::RecordingOptionsStore::save(Platform::Preferences::standard(), o);

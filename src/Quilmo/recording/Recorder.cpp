@@ -1,6 +1,7 @@
 #include "recording/Recorder.h"
 
 #include "common/Texts.h"
+#include "log/Log.h"
 #include "recorder/RecorderEngine.h"
 #include "recording/RecordingState.h"
 
@@ -78,7 +79,11 @@ void Recorder::start()
         return;
     if (!engine_)
         engine_ = Platform::createRecorderEngine();
-    auto streamRequest = streamSpec(filter_, settings_, output_);
+    auto streamRequest =
+        screencast_ ? streamSpec(filter_, settings_, output_, *screencast_) : streamSpec(filter_, settings_, output_);
+    screencast_.reset(); // the stream holds its own connection now
+    if (blank_)
+        streamRequest.source = Platform::StreamSpec::Blank{};
     streamRequest.displayName = displayName_;
     streamRequest.preset = preset_;
     streamRequest.encoderThreads = encoderThreads_;
@@ -93,6 +98,16 @@ void Recorder::stop()
     userStopped_ = true;
     stream_->stop();
     QTimer::singleShot(timing_.stopWatchdogMs, this, [this] { finish(std::nullopt, !fileClosed_); });
+}
+
+void Recorder::interrupt(const QString& reason)
+{
+    if (!stream_ || finished_ || userStopped_)
+        return;
+    if (!streamError_)
+        streamError_ = reason;
+    stream_->stop();
+    QTimer::singleShot(timing_.streamErrorGraceMs, this, [this] { finish(streamError_, !fileClosed_); });
 }
 
 Platform::StreamStats Recorder::stats() const
@@ -127,6 +142,7 @@ void Recorder::onFirstPacket()
 
 void Recorder::onStreamStopped(const QString& reason)
 {
+    qCInfo(Platform::Log::recording) << "recording stopped on its own:" << reason;
     if (!streamError_)
         streamError_ = reason;
     QTimer::singleShot(timing_.streamErrorGraceMs, this, [this] { finish(streamError_, !fileClosed_); });
@@ -135,6 +151,13 @@ void Recorder::onStreamStopped(const QString& reason)
 void Recorder::onFileClosed(const std::optional<QString>& writeError)
 {
     fileClosed_ = true;
+    if (stream_) {
+        // What the slot grid did, for whoever reads the log of a choppy movie.
+        const Platform::StreamStats s = stream_->stats();
+        qCInfo(Platform::Log::recording).nospace()
+            << "recording closed: " << s.framesTaken << " frames on " << s.gridSlots << " slots at "
+            << s.framesPerSecond << " fps, " << s.missedSlots << " missed, " << s.droppedFrames << " dropped";
+    }
     finish(streamError_ ? streamError_ : writeError, false);
 }
 
@@ -200,6 +223,38 @@ Platform::StreamSpec Recorder::streamSpec(const QuilmoCore::CaptureFilter& filte
     streamRequest.drawClicks = settings.showMouseClicks;
     streamRequest.systemSound = settings.capturesAudio;
     streamRequest.microphone = settings.microphoneID;
+    return streamRequest;
+}
+
+Platform::StreamSpec Recorder::streamSpec(const QuilmoCore::CaptureFilter& filter,
+                                          const QuilmoCore::RecordingSettings& settings, const QString& output,
+                                          Platform::StreamSpec::PipeWire stream)
+{
+    Platform::StreamSpec streamRequest = streamSpec(filter, settings, output);
+    stream.area.reset();
+    if (const auto* display = std::get_if<QuilmoCore::Filter::Display>(&filter)) {
+        if (settings.sourceRect && display->scale > 0) {
+            // Stream pixels per point: the display's own scale, unless the stream comes at
+            // another size than the display's pixels.
+            const double pointsWide = display->rootPixels.width() / display->scale;
+            const double perPoint = stream.streamSize.width() > 0 && pointsWide > 0
+                                        ? stream.streamSize.width() / pointsWide
+                                        : display->scale;
+            const double ratio = perPoint / display->scale;
+            const auto& r = *settings.sourceRect;
+            stream.area = QRect(int(std::floor(r.minX() * perPoint)), int(std::floor(r.minY() * perPoint)),
+                                int(std::lround(double(settings.width) * ratio)),
+                                int(std::lround(double(settings.height) * ratio)));
+        }
+    } else if (stream.streamSize.width() >= 2 && stream.streamSize.height() >= 2) {
+        // The desktop chose the window: its size is known only now.
+        streamRequest.outputSize = QSize(stream.streamSize.width() & ~1, stream.streamSize.height() & ~1);
+    }
+    streamRequest.source = std::move(stream);
+    // The desktop draws the pointer into the pictures (or leaves it out); presses are not ours
+    // to see there.
+    streamRequest.drawPointer = false;
+    streamRequest.drawClicks = false;
     return streamRequest;
 }
 

@@ -55,6 +55,14 @@ public:
 
     void start();
     void stop();
+    // Ends the recording on the desktop's word (the screencast was closed): like a stream that
+    // stopped on its own, the file is kept and the result tells `reason`.
+    void interrupt(const QString& reason);
+    // Reads the pictures from a screencast stream in place of the X server; the filter still
+    // places an area (display-local points) on the stream. Before start().
+    void setScreencast(Platform::StreamSpec::PipeWire stream) { screencast_ = std::move(stream); }
+    // Records no picture at all (a black one a second): sound only. Before start().
+    void setBlankPicture() { blank_ = true; }
 
     const QString& output() const { return output_; }
     bool isFinished() const { return finished_; }
@@ -78,6 +86,11 @@ public:
     // output size, sound sources).
     static Platform::StreamSpec streamSpec(const QuilmoCore::CaptureFilter& filter,
                                            const QuilmoCore::RecordingSettings& settings, const QString& output);
+    // The same from a screencast: an area of the display becomes the part of the stream's pixels
+    // it covers; a window's stream keeps the size the desktop announced for it.
+    static Platform::StreamSpec streamSpec(const QuilmoCore::CaptureFilter& filter,
+                                           const QuilmoCore::RecordingSettings& settings, const QString& output,
+                                           Platform::StreamSpec::PipeWire stream);
 
 signals:
     void captureStarted();
@@ -100,6 +113,8 @@ private:
     QString preset_ = QStringLiteral("ultrafast");
     int encoderThreads_ = 0;
     std::shared_ptr<Platform::RecorderEngine> engine_;
+    std::optional<Platform::StreamSpec::PipeWire> screencast_;
+    bool blank_ = false;
     std::unique_ptr<Events> events_;
     std::unique_ptr<Platform::MediaStream> stream_;
     Timing timing_;

@@ -55,7 +55,9 @@ RecorderPanel::RecorderPanel(const RecordingOptions& options, const RecordingSou
     PanelParts::fillMicrophones(*micPopup_, sources.microphones, options.microphoneID);
     PanelParts::fillCountdown(*countdownPopup_, options.countdown);
     systemAudio_->setChecked(options.systemAudio);
-    clicks_->setChecked(options.showClicks);
+    // Where presses cannot be seen the rings are off, and the stored choice stays for later.
+    clicks_->setChecked(options.showClicks && sources.clickRings);
+    clicks_->setEnabled(sources.clickRings);
     cursor_->setChecked(options.showCursor);
     targetPopup_->setFixedWidth(300);
 
@@ -129,7 +131,8 @@ RecordingOptions RecorderPanel::chosen() const
     result.target = valued ? *targets_[size_t(index)] : RecordingTarget{Target::MainDisplay{}};
     result.microphoneID = PanelParts::selectedMicrophone(*micPopup_);
     result.systemAudio = systemAudio_->isChecked();
-    result.showClicks = clicks_->isChecked();
+    if (clicks_->isEnabled())
+        result.showClicks = clicks_->isChecked();
     result.showCursor = cursor_->isChecked();
     result.countdown = PanelParts::selectedCountdown(*countdownPopup_);
     return result;

@@ -322,6 +322,10 @@ void RecordingController::startAnswered(std::optional<RecorderError> error)
         // A recorder that fails to start leaves no file; the carrier's private folder is ours.
         if (audioMode_)
             services_.files->remove(output_);
+        if (recorder_ && recorder_->permissionRefused()) {
+            refused();
+            return;
+        }
         fail(*error, RecordingEvent::startFailed);
         return;
     }
@@ -401,6 +405,22 @@ void RecordingController::retireRecorder()
         return;
     retired_.push_back(std::move(recorder_));
     QTimer::singleShot(0, this, [this] { retired_.clear(); });
+}
+
+void RecordingController::refused()
+{
+    // The permission's own explanation takes the place of the failure dialog.
+    restoreStatusItem();
+    retireRecorder();
+    panel_ = nullptr;
+    audioMode_ = false;
+    state_.apply(RecordingEvent::startFailed);
+    if (aoSair_) {
+        quitIfDone();
+        return;
+    }
+    if (services_.permissionRefused)
+        services_.permissionRefused();
 }
 
 void RecordingController::fail(const RecorderError& error, RecordingEvent event)

@@ -66,6 +66,7 @@ private:
     void began();
     void restoreStatusItem();
     void fail(const QuilmoCore::RecorderError& error, QuilmoCore::RecordingEvent event);
+    void refused();
     void finished(const RecorderResult& result);
     void audioEnding(const RecorderResult& result);
     void exported(const QString& movie, const QString& target, const QString& desktop,

@@ -3,7 +3,12 @@
 #include "recording/AudioExport.h"
 #include "recording/CaptureSources.h"
 #include "recording/Recorder.h"
+#include "recording/ScreencastRecorder.h"
 #include "screens/Screens.h"
+#include "session/SessionKind.h"
+#include "settings/Preferences.h"
+
+#include <QDBusConnection>
 
 #include <QFile>
 #include <QFileInfo>
@@ -43,6 +48,7 @@ public:
                 sources.windows.push_back({w.id, w.name, w.size, w.displayID});
             for (const auto& m : list.microphones)
                 sources.microphones.push_back({m.id, m.name});
+            sources.clickRings = list.clickRings;
             done(std::move(sources));
         });
     }
@@ -129,12 +135,37 @@ private:
     std::unique_ptr<Recorder> recorder_;
 };
 
+// A session that cannot begin: it answers its start with the reason and leaves no file.
+class RefusedRecording final : public RecorderSession {
+public:
+    RefusedRecording(RecorderError error, QString output) : error_(std::move(error)), output_(std::move(output)) {}
+    void start(std::function<void(std::optional<RecorderError>)> started) override
+    {
+        if (QFileInfo(output_).size() == 0)
+            QFile::remove(output_);
+        started(error_);
+    }
+    void stop() override {}
+
+private:
+    RecorderError error_;
+    QString output_;
+};
+
 class RecordersOfThisDesktop final : public RecorderFactory {
 public:
     std::unique_ptr<RecorderSession> make(const QuilmoCore::RecordingTarget& target, std::uint32_t displayID,
                                           const QuilmoCore::RecordingSettings& settings, const QString& output,
                                           std::function<void(RecorderResult)> onFinish) override
     {
+        if (Platform::SessionKind::portalsServe()) {
+            auto filter = CaptureSources::filter(target, displayID);
+            if (const auto* error = std::get_if<RecorderError>(&filter))
+                return std::make_unique<RefusedRecording>(*error, output);
+            return makeScreencastRecorder(std::get<QuilmoCore::CaptureFilter>(filter), settings, output,
+                                          std::move(onFinish), QDBusConnection::sessionBus(),
+                                          Platform::Preferences::standard());
+        }
         return std::make_unique<RecorderOfThisDesktop>(target, displayID, settings, output, std::move(onFinish));
     }
 };

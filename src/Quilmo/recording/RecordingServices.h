@@ -42,6 +42,9 @@ struct RecordingSources {
     std::vector<Display> displays; // the main display first
     std::vector<Window> windows;
     std::vector<Microphone> microphones;
+    // Whether presses can be drawn as rings: not where a client sees no input but its own (a
+    // Wayland session).
+    bool clickRings = true;
 };
 
 // Lists the sources and checks that a chosen target can still be captured.
@@ -76,6 +79,8 @@ public:
     virtual void stop() = 0;
     // True while it records the computer's sound: our own sounds would be in the recording.
     virtual bool silencesOwnSounds() const { return false; }
+    // After a failed start: the desktop asked the user, who did not let us record the screen.
+    virtual bool permissionRefused() const { return false; }
 };
 
 class RecorderFactory {
@@ -200,7 +205,8 @@ public:
 
 // Everything the controller reaches outside itself.
 struct RecordingServices {
-    std::function<bool()> screenPermission; // true when capture is allowed (asks otherwise)
+    std::function<bool()> screenPermission;  // true when capture is allowed (asks otherwise)
+    std::function<void()> permissionRefused; // the desktop just refused capture: explain it
     std::function<QuilmoCore::RecordingOptions()> loadOptions;
     std::function<void(const QuilmoCore::RecordingOptions&)> saveOptions;
     std::function<QuilmoCore::AudioOptions()> loadAudioOptions;

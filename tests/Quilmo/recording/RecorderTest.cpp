@@ -7,6 +7,7 @@
 #include <QTest>
 #include <QThread>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 namespace {
 
@@ -218,3 +219,51 @@ TEST(RecorderSounds, OwnSoundsAreSilencedOnlyWhileTheComputersSoundIsRecorded)
 }
 
 } // namespace
+
+TEST(RecorderSpec, PlacesTheRecordingOnAScreencastStream)
+{
+    struct Case {
+        const char* name;
+        QuilmoCore::CaptureFilter filter;
+        std::optional<QuilmoCore::Rect> sourceRect; // display-local points
+        QSize settingsSize;
+        QSize streamSize;
+        std::optional<QRect> area; // stream pixels
+        QSize outputSize;
+    };
+    const QuilmoCore::Filter::Display scale2{7, QRect(1920, 0, 2880, 1800), 2, {}};
+    const Case cases[] = {
+        {"whole display", scale2, std::nullopt, QSize(2880, 1800), QSize(2880, 1800), std::nullopt, QSize(2880, 1800)},
+        // The stream's origin is the display's own corner, wherever the display lies on the desktop.
+        {"area at the display's scale", scale2, QuilmoCore::Rect(100, 50, 101, 50), QSize(202, 100), QSize(2880, 1800),
+         QRect(200, 100, 202, 100), QSize(202, 100)},
+        // A stream at half the display's pixels: the area shrinks with it; the output stays.
+        {"area of a smaller stream", scale2, QuilmoCore::Rect(100, 50, 101, 50), QSize(202, 100), QSize(1440, 900),
+         QRect(100, 50, 101, 50), QSize(202, 100)},
+        {"window the desktop chose", QuilmoCore::Filter::Window{0xffffffffu}, std::nullopt, QSize(1440, 900),
+         QSize(641, 479), std::nullopt, QSize(640, 478)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QuilmoCore::RecordingSettings settings;
+        settings.width = c.settingsSize.width();
+        settings.height = c.settingsSize.height();
+        settings.sourceRect = c.sourceRect;
+        settings.showsCursor = true;
+        settings.showMouseClicks = true;
+        Platform::StreamSpec::PipeWire stream;
+        stream.remote = Platform::OwnedFd(::dup(0));
+        stream.nodeId = 44;
+        stream.streamSize = c.streamSize;
+        const auto spec = Recorder::streamSpec(c.filter, settings, "/tmp/x.mov", std::move(stream));
+        const auto* source = std::get_if<Platform::StreamSpec::PipeWire>(&spec.source);
+        ASSERT_TRUE(source);
+        EXPECT_EQ(source->nodeId, 44u);
+        EXPECT_TRUE(source->remote.valid());
+        EXPECT_EQ(source->area, c.area);
+        EXPECT_EQ(spec.outputSize, c.outputSize);
+        // The desktop draws the pointer into the stream; presses are not ours to see.
+        EXPECT_FALSE(spec.drawPointer);
+        EXPECT_FALSE(spec.drawClicks);
+    }
+}

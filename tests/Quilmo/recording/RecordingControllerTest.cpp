@@ -558,6 +558,26 @@ TEST_F(RecordingControllerTest, ARecorderThatFailsToStartLeavesNoFileAndAFinishD
     EXPECT_EQ(fake().dialogs.shown.size(), 1u);
 }
 
+TEST_F(RecordingControllerTest, AStartTheDesktopRefusesExplainsThePermissionInsteadOfFailing)
+{
+    for (const bool quitting : {false, true}) {
+        SetUp();
+        FakeSession* session = toStart({});
+        bool quit = false;
+        if (quitting) {
+            EXPECT_TRUE(controller->pararParaSair([&] { quit = true; }));
+        }
+        session->refused = true;
+        session->started(RecorderError::failed(QStringLiteral("Falta liberar a Gravação de Tela")));
+        EXPECT_TRUE(idle());
+        EXPECT_FALSE(fake().tray.recording);
+        EXPECT_TRUE(fake().dialogs.shown.empty()) << "no failure dialog on top of the explanation";
+        // Quitting meanwhile quits without explaining anything.
+        EXPECT_EQ(fake().permissionExplanations, quitting ? 0 : 1);
+        EXPECT_EQ(quit, quitting);
+    }
+}
+
 TEST_F(RecordingControllerTest, WithoutPermissionOrARecorderNothingOpens)
 {
     fake().permitted = false;

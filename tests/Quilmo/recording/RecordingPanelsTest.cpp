@@ -113,6 +113,23 @@ TEST(RecorderPanel, EchoHintFollowsTheMicrophoneOnly)
     EXPECT_FALSE(panel.echoHint()->isVisible());
 }
 
+TEST(RecorderPanel, WithoutPressesToSeeTheRingsAreOffAndTheStoredChoiceStays)
+{
+    RecordingOptions stored;
+    stored.showClicks = true;
+    RecordingSources sources = twoDisplaysOneWindow();
+    sources.clickRings = false;
+    RecorderPanel panel(stored, sources, 1);
+    std::vector<RecordingOptions> records;
+    panel.onRecord = [&](RecordingOptions o) { records.push_back(o); };
+    panel.show();
+    EXPECT_FALSE(panel.clicks()->isEnabled());
+    EXPECT_FALSE(panel.clicks()->isChecked());
+    QTest::keyClick(&panel, Qt::Key_Return);
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_TRUE(records[0].showClicks) << "the choice is kept for a session that can draw them";
+}
+
 TEST(RecorderPanel, ReturnRecordsTheControlsAndEscapeOrCloseCancelsOnce)
 {
     RecordingOptions stored;
