@@ -38,9 +38,11 @@ def decode_errors(path):
 class WaylandRecording(WaylandTestCase):
 
     def moving_window(self):
-        """A window that changes every frame, tiled beside whatever else opens (the panel)."""
+        """A window that changes every frame, tiled beside whatever else opens (the panel). Through
+        XWayland: the player's own Wayland output crashes now and then when the compositor retiles
+        it, and a still screen would make a still movie."""
         d = self.desktop
-        proc = d.spawn_wayland(["ffplay", "-loglevel", "error", "-hide_banner", "-nostats", "-an", "-f", "lavfi",
+        proc = d.spawn_x11(["ffplay", "-loglevel", "error", "-hide_banner", "-nostats", "-an", "-f", "lavfi",
                                 "-window_title", "lumzo-animated", "-i",
                                 f"testsrc2=size=640x480:rate={FPS}"], "animated")
         wait_until(lambda: d.windows(proc.pid), timeout=10, what="the moving window")

@@ -2,6 +2,7 @@
 #include "ocr/ScreenTextPreparation.h"
 #include "ocr/TesseractEngine.h"
 #include "ocr/TextRecognizer.h"
+#include "support/EngineChoices.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -43,12 +44,12 @@ QImage textImage(int width, int height, int pixelSize, int rows)
 
 QuilmoCore::OCROptions standardOptions(QuilmoCore::TextRecognizer& r)
 {
-    return QuilmoCore::OCROptions::standard(r.supportedLanguages());
+    return TestSupport::optionsFromEnvironment(QuilmoCore::OCROptions::standard(r.supportedLanguages()));
 }
 
 void recognise(benchmark::State& state, const QImage& image)
 {
-    auto engine = std::make_shared<Platform::TesseractEngine>();
+    auto engine = std::make_shared<Platform::TesseractEngine>(TestSupport::configFromEnvironment());
     { // load the models once, as the warm-up does
         QuilmoCore::TextRecognizer warm(engine);
         warm.recognize(image, standardOptions(warm));

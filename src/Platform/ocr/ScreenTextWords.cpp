@@ -2,6 +2,8 @@
 
 #include <QRegularExpression>
 #include <algorithm>
+#include <iterator>
+#include <utility>
 
 namespace Platform::ScreenTextWords {
 
@@ -56,6 +58,33 @@ bool looksLikeScreenToken(const QString& word)
     return patterns.match(word).hasMatch();
 }
 
+QString keyCombination(const QString& word)
+{
+    static const std::pair<QRegularExpression, QString> kModifiers[] = {
+        {QRegularExpression(QStringLiteral("^[Cc]tr[l1Iit|]{1,2}$")), QStringLiteral("Ctrl")},
+        {QRegularExpression(QStringLiteral("^[Ss]hi[ft]t$")), QStringLiteral("Shift")},
+        {QRegularExpression(QStringLiteral("^[Aa][l1I|]t$")), QStringLiteral("Alt")},
+        {QRegularExpression(QStringLiteral("^[Ss]uper$")), QStringLiteral("Super")},
+    };
+    const QStringList parts = word.split(QLatin1Char('+'));
+    if (parts.size() < 2 || parts.last().isEmpty())
+        return word;
+    // Written in small letters throughout, it is meant so.
+    if (word.toLower() == word)
+        return word;
+    QStringList fixed;
+    for (qsizetype i = 0; i + 1 < parts.size(); ++i) {
+        const auto modifier = std::find_if(std::begin(kModifiers), std::end(kModifiers),
+                                           [&](const auto& m) { return m.first.match(parts[i]).hasMatch(); });
+        if (modifier == std::end(kModifiers))
+            return word;
+        fixed << modifier->second;
+    }
+    const QString& key = parts.last();
+    fixed << (key.size() == 1 && key[0].isLetter() ? key.toUpper() : key);
+    return fixed.join(QLatin1Char('+'));
+}
+
 std::vector<bool> kept(const std::vector<Word>& line, bool pageHasText)
 {
     std::vector<bool> keep(line.size(), false);
@@ -91,13 +120,17 @@ std::vector<bool> kept(const std::vector<Word>& line, bool pageHasText)
     return keep;
 }
 
-std::vector<std::vector<bool>> keptOnPage(const std::vector<std::vector<Word>>& page)
+bool holdsText(const std::vector<std::vector<Word>>& page)
 {
-    // Text worth the name: a word of some length the engine is sure of.
-    const bool pageHasText = std::any_of(page.begin(), page.end(), [](const std::vector<Word>& line) {
+    return std::any_of(page.begin(), page.end(), [](const std::vector<Word>& line) {
         return std::any_of(line.begin(), line.end(),
                            [](const Word& w) { return w.confidence >= kSureWord && w.text.size() > kShortWord; });
     });
+}
+
+std::vector<std::vector<bool>> keptOnPage(const std::vector<std::vector<Word>>& page)
+{
+    const bool pageHasText = holdsText(page);
     std::vector<std::vector<bool>> out;
     out.reserve(page.size());
     for (const std::vector<Word>& line : page)

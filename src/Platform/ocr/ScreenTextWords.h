@@ -24,6 +24,8 @@ std::vector<bool> kept(const std::vector<Word>& line, bool pageHasText = true);
 // text worth the name, and its doubtful lines all go; on a page of text only what is plainly
 // noise goes, so short real lines ("OK", "total 48") stay.
 std::vector<std::vector<bool>> keptOnPage(const std::vector<std::vector<Word>>& page);
+// Whether a page holds text worth the name: a word of some length the engine is sure of.
+bool holdsText(const std::vector<std::vector<Word>>& page);
 std::vector<std::vector<bool>> all(const std::vector<std::vector<Word>>& page);
 
 // A word read on its own, outside any line, that is certainly text: a number or a word the
@@ -32,5 +34,11 @@ bool isSureAlone(const Word& word);
 
 // A word no dictionary has that still belongs on a screen.
 bool looksLikeScreenToken(const QString& word);
+
+// A key combination as menus write it ("Ctrl+Shift+S"), from the way the engine misreads
+// one: the narrow l of Ctrl taken for i or t, and a capital key whose small letter has the
+// same shape (O, S, W, C …) taken for that small letter. Other words come back unchanged,
+// and so does a combination written all in small letters ("ctrl+o" in a configuration file).
+QString keyCombination(const QString& word);
 
 } // namespace Platform::ScreenTextWords

@@ -6,7 +6,9 @@
 
 #include <QFile>
 #include <atomic>
+#include <functional>
 #include <malloc.h>
+#include <map>
 #include <mutex>
 #include <tesseract/baseapi.h>
 #include <tesseract/ocrclass.h>
@@ -61,48 +63,63 @@ int TesseractConfig::standardPageSegMode()
 struct TesseractEngine::Shared {
     TesseractConfig config;
     std::mutex lock; // guards the idle engines only
-    // Engines kept between runs, one per band a large area was read in, all for idleLanguages.
-    std::vector<Api> idle;
-    std::string idleLanguages;
+    // Engines kept between runs, by their languages: one per worker a large area was read by.
+    std::map<std::string, std::vector<Api>> idle;
     std::size_t keep = 1;
+    std::once_flag librarySettings;
 
-    Api take(const std::string& languages, std::string* error)
+    Api take(const std::string& language, std::string* error)
     {
         {
             const std::lock_guard guard(lock);
-            if (!idle.empty() && idleLanguages == languages) {
-                Api api = std::move(idle.back());
-                idle.pop_back();
+            if (auto pool = idle.find(language); pool != idle.end() && !pool->second.empty()) {
+                Api api = std::move(pool->second.back());
+                pool->second.pop_back();
                 return api;
             }
         }
         Api api(new tesseract::TessBaseAPI);
         const QByteArray path = QFile::encodeName(config.dataPath);
-        if (api->Init(path.constData(), languages.c_str(), tesseract::OEM_LSTM_ONLY) != 0) {
-            *error = "the recogniser could not load its data for \"" + languages + "\" from " + path.toStdString();
+        std::vector<std::string> names, values;
+        for (const auto& [name, value] : config.variables) {
+            names.push_back(name);
+            values.push_back(value);
+        }
+        if (api->Init(path.constData(), language.c_str(), tesseract::OEM_LSTM_ONLY, nullptr, 0, &names, &values,
+                      false) != 0) {
+            *error = "the recogniser could not load its data for \"" + language + "\" from " + path.toStdString();
             return nullptr;
         }
         // Screen captures carry no resolution, and the messages would go to our stderr.
         api->SetVariable("debug_file", "/dev/null");
+        // Paragraphs are not used, and finding them from the text walks every line again. The
+        // setting is the library's, shared by every engine: it is set once.
+        std::call_once(librarySettings, [&] { api->SetVariable("paragraph_text_based", "false"); });
         return api;
     }
 
-    void keepAtLeast(std::size_t engines)
+    // A run keeps up to `engines` engines for the next one, and lets go of those of other
+    // languages.
+    void prepareFor(const std::string& languages, std::size_t engines)
     {
+        std::map<std::string, std::vector<Api>> unused;
         const std::lock_guard guard(lock);
         keep = std::max(keep, engines);
+        for (auto pool = idle.begin(); pool != idle.end();)
+            if (pool->first != languages) {
+                unused.insert(idle.extract(pool++));
+            } else {
+                ++pool;
+            }
     }
 
-    void giveBack(Api api, const std::string& languages)
+    void giveBack(Api api, const std::string& language)
     {
         api->Clear();
         const std::lock_guard guard(lock);
-        if (idleLanguages != languages) {
-            idle.clear();
-            idleLanguages = languages;
-        }
-        if (idle.size() < keep)
-            idle.push_back(std::move(api));
+        std::vector<Api>& pool = idle[language];
+        if (pool.size() < keep)
+            pool.push_back(std::move(api));
     }
 };
 
@@ -124,20 +141,12 @@ public:
 
         // A large area is read in bands at once, one engine each; a small one in one go.
         const int workers = bandWorkers(prepared.image);
+        // One band a worker: smaller bands, each taken when the last is done, measured slower
+        // (every band pays the page layout's fixed costs again).
         const std::vector<Band> parts = ScreenTextPreparation::bands(prepared.image, workers);
-        shared_->keepAtLeast(parts.size());
+        shared_->prepareFor(languages_, std::size_t(workers));
         std::vector<BandResult> done(parts.size());
-        std::atomic<std::size_t> next{0};
-        auto work = [&] {
-            for (std::size_t i = next++; i < parts.size(); i = next++)
-                done[i] = readBand(prepared, parts[i]);
-        };
-        std::vector<std::thread> helpers;
-        for (std::size_t k = 1; k < std::min<std::size_t>(std::size_t(workers), parts.size()); ++k)
-            helpers.emplace_back(work);
-        work();
-        for (std::thread& t : helpers)
-            t.join();
+        eachAtOnce(parts.size(), workers, [&](std::size_t i) { done[i] = readBand(prepared, parts[i]); });
 
         if (cancelled_)
             return QStringLiteral("cancelled");
@@ -161,7 +170,10 @@ private:
     // each word holds an underscore.
     struct RawLine {
         QuilmoCore::Rect box;
+        QRect pixels; // in the band's image
+        int baseline = 0;
         std::vector<ScreenTextWords::Word> words;
+        std::vector<QRect> wordPixels;
         std::vector<bool> underscoreBefore;
         // Read on its own from ink the page layout left out.
         bool recovered = false;
@@ -171,6 +183,23 @@ private:
         std::optional<QString> error;
         std::vector<RawLine> lines;
     };
+
+    // Runs work(0) … work(count - 1) on up to `workers` threads, each item taken when the
+    // last one is done, and returns when all are.
+    static void eachAtOnce(std::size_t count, int workers, const std::function<void(std::size_t)>& work)
+    {
+        std::atomic<std::size_t> next{0};
+        auto run = [&] {
+            for (std::size_t i = next++; i < count; i = next++)
+                work(i);
+        };
+        std::vector<std::thread> helpers;
+        for (std::size_t k = 1; k < std::min<std::size_t>(std::size_t(workers), count); ++k)
+            helpers.emplace_back(run);
+        run();
+        for (std::thread& t : helpers)
+            t.join();
+    }
 
     // Which words stay is decided over the whole page: a page with no text read with
     // confidence (icons, a photo) keeps much less than a page of text does.
@@ -206,7 +235,7 @@ private:
                 }
                 if (!text.isEmpty())
                     text += previousKept && line.underscoreBefore[i] ? QLatin1Char('_') : QLatin1Char(' ');
-                text += line.words[i].text;
+                text += ScreenTextWords::keyCombination(line.words[i].text);
                 confidenceSum += line.words[i].confidence;
                 ++kept;
                 previousKept = true;
@@ -267,7 +296,7 @@ private:
     // Bands only pay for themselves on large areas; each engine holds tens of megabytes.
     static int bandWorkers(const QImage& prepared)
     {
-        constexpr double kLeastPixelsPerBand = 1.5e6;
+        constexpr double kLeastPixelsPerBand = 0.5e6;
         const int byArea = int(double(prepared.width()) * prepared.height() / kLeastPixelsPerBand);
         return std::max(1, std::min({byArea, usableCores(), enginesMemoryAllows()}));
     }
@@ -303,7 +332,10 @@ private:
             if (text.isEmpty() || text.contains(QLatin1Char(' ')))
                 continue;
             RawLine line{prepared.toNormalised(box.translated(0, top)),
+                         box,
+                         box.bottom(),
                          {{text, float(api.MeanTextConf()), false, false}},
+                         {box},
                          {false},
                          true};
             lines.push_back(std::move(line));
@@ -315,10 +347,12 @@ private:
                                           const QImage& part, int top, std::vector<QRect>& read)
     {
         std::vector<RawLine> lines;
+        // Screen text here runs left to right: the plain iterator's steps are used, as the one
+        // that puts right-to-left words in reading order walks the whole line at every step.
         const std::unique_ptr<tesseract::ResultIterator> it(api.GetIterator());
         if (!it)
             return lines;
-        it->Begin();
+        it->PageIterator::Begin();
         if (it->Empty(tesseract::RIL_WORD))
             return lines;
         bool more = true;
@@ -336,28 +370,91 @@ private:
             std::vector<ScreenTextWords::Word> words;
             std::vector<QRect> boxes;
             for (;;) {
-                const std::unique_ptr<char[], TextDeleter> word(it->GetUTF8Text(tesseract::RIL_WORD));
+                const std::unique_ptr<char[], TextDeleter> word(
+                    it->LTRResultIterator::GetUTF8Text(tesseract::RIL_WORD));
                 it->BoundingBox(tesseract::RIL_WORD, &left, &wordTop, &right, &bottom);
                 if (word && *word.get()) {
-                    words.push_back({QString::fromUtf8(word.get()), it->Confidence(tesseract::RIL_WORD),
-                                     it->WordIsFromDictionary(), it->WordIsNumeric()});
+                    QString text = QString::fromUtf8(word.get());
+                    if (prepared.hardEdged && text.contains(QLatin1Char(',')))
+                        text = stopsReadAsCommas(*it, part);
+                    words.push_back(
+                        {text, it->Confidence(tesseract::RIL_WORD), it->WordIsFromDictionary(), it->WordIsNumeric()});
                     boxes.emplace_back(left, wordTop, right - left, bottom - wordTop);
                     read.push_back(boxes.back());
                 }
-                const bool lastOfLine = it->IsAtFinalElement(tesseract::RIL_TEXTLINE, tesseract::RIL_WORD);
-                more = it->Next(tesseract::RIL_WORD);
+                const bool lastOfLine =
+                    it->PageIterator::IsAtFinalElement(tesseract::RIL_TEXTLINE, tesseract::RIL_WORD);
+                more = it->PageIterator::Next(tesseract::RIL_WORD);
                 if (lastOfLine || !more)
                     break;
             }
             if (words.empty())
                 continue;
-            RawLine raw{o.box, std::move(words), {}};
-            raw.underscoreBefore.push_back(false);
-            for (std::size_t i = 1; i < boxes.size(); ++i)
-                raw.underscoreBefore.push_back(underscoreBetween(part, boxes[i - 1], boxes[i], line, baseline));
+            RawLine raw{o.box, line, baseline, std::move(words), std::move(boxes), {}};
+            findUnderscores(part, raw);
             lines.push_back(std::move(raw));
         }
         return lines;
+    }
+
+    // The full stop of a bitmap terminal font is a square dot that, scaled up, the models take
+    // for a comma ("notas,txt"). A comma's stroke leans: its ink lies further left at the
+    // bottom than at the top; a dot's does not. The word's text, symbol by symbol, with such
+    // commas made full stops again. Anti-aliased text keeps its commas: there the engine
+    // tells them apart itself.
+    static QString stopsReadAsCommas(const tesseract::ResultIterator& word, const QImage& grey)
+    {
+        tesseract::ResultIterator symbol(word);
+        QString text;
+        do {
+            const std::unique_ptr<char[], TextDeleter> glyph(
+                symbol.LTRResultIterator::GetUTF8Text(tesseract::RIL_SYMBOL));
+            QString s = glyph ? QString::fromUtf8(glyph.get()) : QString();
+            int left = 0, top = 0, right = 0, bottom = 0;
+            if (s == QLatin1String(",") && symbol.BoundingBox(tesseract::RIL_SYMBOL, &left, &top, &right, &bottom) &&
+                !leans(grey, QRect(QPoint(left, top), QPoint(right - 1, bottom - 1)).adjusted(-2, -2, 2, 2)))
+                s = QStringLiteral(".");
+            text += s;
+        } while (symbol.PageIterator::Next(tesseract::RIL_SYMBOL) &&
+                 !symbol.PageIterator::IsAtBeginningOf(tesseract::RIL_WORD));
+        return text;
+    }
+
+    // Whether the solid ink in `box` lies further left in its lower half than in its upper.
+    static bool leans(const QImage& grey, const QRect& box)
+    {
+        const QRect area = box.intersected(grey.rect());
+        std::vector<std::pair<int, int>> ink; // (y, x)
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x)
+                if (grey.constScanLine(y)[x] < kSolidInk)
+                    ink.emplace_back(y, x);
+        if (ink.size() < 4)
+            return true; // too little to tell: leave what the engine read
+        const int first = ink.front().first, last = ink.back().first;
+        const double middle = (first + last) / 2.0;
+        double upper = 0, lower = 0;
+        int upperCount = 0, lowerCount = 0;
+        for (const auto& [y, x] : ink) {
+            if (y < middle) {
+                upper += x;
+                ++upperCount;
+            } else if (y > middle) {
+                lower += x;
+                ++lowerCount;
+            }
+        }
+        if (upperCount == 0 || lowerCount == 0)
+            return true;
+        return upper / upperCount - lower / lowerCount >= std::max(1.0, area.width() / 6.0);
+    }
+
+    static void findUnderscores(const QImage& part, RawLine& line)
+    {
+        line.underscoreBefore.assign(1, false);
+        for (std::size_t i = 1; i < line.wordPixels.size(); ++i)
+            line.underscoreBefore.push_back(
+                underscoreBetween(part, line.wordPixels[i - 1], line.wordPixels[i], line.pixels, line.baseline));
     }
 
     // An underscore is a thin dark rule across most of the gap at or just under the baseline,
@@ -408,7 +505,7 @@ private:
     }
 
     std::shared_ptr<TesseractEngine::Shared> shared_;
-    std::string languages_;
+    std::string languages_; // as the engine takes them: "por+eng"
     std::atomic<bool> cancelled_{false};
     std::vector<QuilmoCore::EngineObservation> results_;
 };
@@ -437,7 +534,7 @@ std::optional<QStringList> TesseractEngine::supportedLanguages()
 
 void TesseractEngine::releaseIdle()
 {
-    std::vector<Api> idle;
+    std::map<std::string, std::vector<Api>> idle;
     {
         const std::lock_guard guard(shared_->lock);
         idle.swap(shared_->idle);

@@ -4,6 +4,9 @@
 #include "ocr/ScreenTextPreparation.h"
 
 #include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace Platform {
 
@@ -14,6 +17,8 @@ struct TesseractConfig {
     PreparationParams preparation = ScreenTextPreparation::standard();
     // Words the engine doubts and nothing supports are left out (icons read as letters).
     bool dropDoubtfulWords = true;
+    // Engine variables given to every engine as it starts (name, value).
+    std::vector<std::pair<std::string, std::string>> variables;
 
     static QString defaultDataPath();
     static int standardPageSegMode();

@@ -147,9 +147,10 @@ TEST(HardScreenText, EveryCellOfANumberColumnComesOutOnItsRow)
 
 TEST(HardScreenText, FaintShortcutsAndBitmapTerminalsRead)
 {
-    // Measured on these fixtures: faint 6.2 %, terminal 4.2 % (before: 7.2 % and 4.7 %).
-    const std::map<QString, double> ceiling = {{QStringLiteral("low-contrast"), 0.07},
-                                               {QStringLiteral("terminal-bitmap"), 0.055}};
+    // Measured on these fixtures: faint 4.7 %, terminal 2.1 % (first 7.2 % and 4.7 %, then 6.2 %
+    // and 4.2 %). What is left of the faint errors is the ellipsis read as three full stops.
+    const std::map<QString, double> ceiling = {{QStringLiteral("low-contrast"), 0.055},
+                                               {QStringLiteral("terminal-bitmap"), 0.035}};
     const auto engine = std::make_shared<Platform::TesseractEngine>();
     for (const auto& [category, most] : ceiling) {
         int errors = 0, length = 0;
@@ -176,4 +177,40 @@ TEST(HardScreenText, ALargeAreaReadInBandsKeepsEveryLineInOrder)
     ASSERT_EQ(read.size(), lines) << qPrintable(text);
     for (int i = 0; i < lines; ++i)
         EXPECT_TRUE(read[i].startsWith(QStringLiteral("Linha %1 ").arg(i + 1))) << qPrintable(read[i]);
+}
+
+// Both languages read the page: an address with an at sign, which the Portuguese models
+// barely know, comes out whole beside Portuguese words.
+TEST(HardScreenText, AnAddressAmongPortugueseWordsReadsWhole)
+{
+    QImage image(560, 60, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+        QPainter p(&image);
+        QFont font(QStringLiteral("DejaVu Sans"));
+        font.setPixelSize(14);
+        p.setFont(font);
+        p.setPen(QColor(0x1d, 0x1d, 0x1f));
+        p.drawText(10, 35, QStringLiteral("Escreva para contato@empresa.com.br ainda hoje"));
+    }
+    const auto engine = std::make_shared<Platform::TesseractEngine>();
+    EXPECT_EQ(TestSupport::normaliseText(readText(image, engine)),
+              QStringLiteral("Escreva para contato@empresa.com.br ainda hoje"));
+}
+
+// A bitmap font's full stop, scaled up, looks like a comma to the models; a comma keeps
+// its tail below the baseline and stays a comma.
+TEST(HardScreenText, BitmapFullStopsAndCommasKeepTheirKind)
+{
+    TestSupport::PageLook look;
+    look.fontFile = QStringLiteral("/usr/share/fonts/X11/misc/6x13.pcf.gz");
+    look.antialias = false;
+    look.columnGap = 1;
+    const ReadingFixture f = TestSupport::renderPage(
+        QStringLiteral("terminal-bitmap"),
+        {QStringLiteral("notas.txt planilha.ods app_main.o"), QStringLiteral("media 3,5 de 10, total 12,75")}, look);
+    // A space the engine puts after a full stop is another misreading; only the kinds count.
+    const QString text = readText(f.image, std::make_shared<Platform::TesseractEngine>()).remove(QLatin1Char(' '));
+    for (const char* piece : {"notas.txt", "planilha.ods", "app_main.o", "3,5", "10,", "12,75"})
+        EXPECT_TRUE(text.contains(QLatin1String(piece))) << piece << " in\n" << qPrintable(text);
 }

@@ -3,11 +3,13 @@
 // a check: run it with
 //   PlatformTests --gtest_also_run_disabled_tests --gtest_filter='ReadingAccuracy.*'
 // LUMZO_OCR_FIXTURE_DIR=<dir> keeps the fixtures as PNG; LUMZO_OCR_VERBOSE=1 prints misreadings;
-// LUMZO_OCR_CATEGORY=<category> measures one category; LUMZO_OCR_ONLY_OURS=1 skips the plain reader.
+// LUMZO_OCR_CATEGORY=<category> measures one category; LUMZO_OCR_ONLY_OURS=1 skips the plain reader;
+// the settings tried instead of the standard ones are in support/EngineChoices.h.
 
 #include "ocr/OCRLayout.h"
 #include "ocr/TesseractEngine.h"
 #include "ocr/TextRecognizer.h"
+#include "support/EngineChoices.h"
 #include "support/ReadingFixtures.h"
 
 #include <QDir>
@@ -25,21 +27,11 @@ using TestSupport::ReadingFixture;
 
 QString readWithLumzo(const QImage& image)
 {
-    static const auto engine = [] {
-        // LUMZO_OCR_BITMAP_LINE=<px> tries another line height for hard-edged text.
-        Platform::TesseractConfig config;
-        if (qEnvironmentVariableIsSet("LUMZO_OCR_BITMAP_LINE"))
-            config.preparation.bitmapLineHeight = qEnvironmentVariable("LUMZO_OCR_BITMAP_LINE").toDouble();
-        if (qEnvironmentVariableIsSet("LUMZO_OCR_BITMAP_SCALE"))
-            config.preparation.bitmapScale = qEnvironmentVariable("LUMZO_OCR_BITMAP_SCALE").toDouble();
-        if (qEnvironmentVariableIsSet("LUMZO_OCR_NO_EVEN"))
-            config.preparation.evenLocalContrast = false;
-        if (qEnvironmentVariableIsSet("LUMZO_OCR_KEEP_ALL_WORDS"))
-            config.dropDoubtfulWords = false;
-        return std::make_shared<Platform::TesseractEngine>(config);
-    }();
+    static const auto engine = std::make_shared<Platform::TesseractEngine>(TestSupport::configFromEnvironment());
     QuilmoCore::TextRecognizer recognizer(engine);
-    const auto outcome = recognizer.recognize(image, QuilmoCore::OCROptions::standard(recognizer.supportedLanguages()));
+    const auto options =
+        TestSupport::optionsFromEnvironment(QuilmoCore::OCROptions::standard(recognizer.supportedLanguages()));
+    const auto outcome = recognizer.recognize(image, options);
     const auto* blocks = std::get_if<std::vector<QuilmoCore::RecognizedBlock>>(&outcome);
     return blocks ? QuilmoCore::OCRLayout::text(*blocks) : QString();
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 using Platform::ScreenTextWords::keptOnPage;
+using Platform::ScreenTextWords::keyCombination;
 using Platform::ScreenTextWords::looksLikeScreenToken;
 using Platform::ScreenTextWords::Word;
 
@@ -60,4 +61,28 @@ TEST(ScreenTextWords, ScreenTokens)
         EXPECT_TRUE(looksLikeScreenToken(QString::fromUtf8(yes))) << yes;
     for (const char* no : {"BOA-860A", "Ss", "MOMO", "Cin+"})
         EXPECT_FALSE(looksLikeScreenToken(QString::fromUtf8(no))) << no;
+}
+
+// Misreadings of menu shortcuts come back as the shortcut; what is not a shortcut, or is
+// written in small letters on purpose, stays as it was read.
+TEST(ScreenTextWords, KeyCombinationsAreWrittenAsMenusWriteThem)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"Ctri+N", "Ctrl+N"},
+        {"Ctrl+o", "Ctrl+O"},
+        {"ctri+O", "Ctrl+O"},
+        {"Ctrl+Shift+s", "Ctrl+Shift+S"},
+        {"Ctrit+H", "Ctrl+H"},
+        {"Alt+F4", "Alt+F4"},
+        {"Shift+Tab", "Shift+Tab"},
+        {"Super+e", "Super+E"},
+        {"ctrl+o", "ctrl+o"},
+        {"C++", "C++"},
+        {"a+b", "a+b"},
+        {"Soma+Total", "Soma+Total"},
+        {"Ctrl+", "Ctrl+"},
+        {"1+2", "1+2"},
+    };
+    for (const auto& [read, expected] : cases)
+        EXPECT_EQ(keyCombination(QString::fromUtf8(read)), QString::fromUtf8(expected)) << read;
 }
