@@ -4,6 +4,7 @@
 
 #include <canberra.h>
 
+#include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
@@ -18,6 +19,8 @@ using Context = std::unique_ptr<ca_context, ContextDeleter>;
 } // namespace
 
 struct ShutterSound::Worker {
+    static constexpr std::chrono::seconds kKeepConnection{30};
+
     QByteArray file;
     std::mutex mutex;
     std::condition_variable wake;
@@ -44,12 +47,19 @@ struct ShutterSound::Worker {
         bool failed = false;
         bool toldFailure = false;
         for (;;) {
+            bool idle = false;
             {
                 std::unique_lock lock(mutex);
-                wake.wait(lock, [this] { return stopping || pending > 0; });
+                // The connection to the sound server (and the library behind it) goes once no
+                // shot has been taken for a while; the next shot makes it again.
+                idle = !wake.wait_for(lock, kKeepConnection, [this] { return stopping || pending > 0; });
                 if (stopping)
                     return;
                 pending = 0; // a burst of shots plays one sound
+            }
+            if (idle) {
+                context.reset();
+                continue;
             }
             if (!context && !failed) {
                 ca_context* raw = nullptr;

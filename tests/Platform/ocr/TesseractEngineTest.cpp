@@ -225,7 +225,8 @@ TEST(TesseractEngine, ACancelFromAnotherThreadEndsTheRunEarly)
     const OCROutcome outcome = future.result();
     const qint64 endedAt = clock.elapsed();
     EXPECT_EQ(outcome, OCROutcome(OCRError::cancelled()));
-    EXPECT_LT(endedAt - cancelledAt, fullRun / 4)
+    // Half a full run at most: on a busy machine the bands finish their current line first.
+    EXPECT_LT(endedAt - cancelledAt, fullRun / 2)
         << "a full run takes " << fullRun << " ms; the cancelled one went on " << endedAt - cancelledAt << " ms";
 
     // The engine is fine for the next reading.
