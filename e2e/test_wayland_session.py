@@ -5,13 +5,16 @@ lumzo.
 """
 
 import os
+import re
 import shutil
 import subprocess
 import unittest
 from urllib.parse import unquote, urlparse
 
-from harness import wait_until
+from harness import LUMZO, wait_until
 from wayland_session import WaylandTestCase, require_wayland_session
+
+POINTER_PROBE = os.path.join(os.path.dirname(LUMZO), "lumzo-pointer-probe")
 
 
 def differing_pixels(a, b):
@@ -93,9 +96,14 @@ class WaylandSessionTest(WaylandTestCase):
         self.assertEqual([w["shell"] for w in d.windows(native.pid)], ["xdg_shell"])
         log = os.path.join(d.home, "xev.log")
 
-        def seen(*needles):
-            text = open(log).read()
-            return all(n in text for n in needles)
+        def seen(needle):
+            with open(log) as f:
+                return needle in f.read()
+
+        def presses():
+            with open(log) as f:
+                return re.findall(r"KeyPress event.*\n.*\n\s+state (0x\w+), keycode \d+ \(keysym 0x\w+, (\w+)\)",
+                                  f.read())
 
         # The compositor's focus reaches the X client a moment after the window shows: keys typed
         # before it would go nowhere.
@@ -104,13 +112,88 @@ class WaylandSessionTest(WaylandTestCase):
         d.type_keys("a", modifiers=("ctrl",))
         d.type_text("ok")
 
-        # Ctrl comes as the key's modifier state (0x4), as the virtual keyboard sends it.
-        wait_until(lambda: seen("state 0x4, keycode", "keysym 0x61, a", "keysym 0x6f, o", "keysym 0x6b, k"),
-                   timeout=10, what="the keys in xev's log")
+        # Every press, the first after each new keymap too; Ctrl comes as the key's modifier state
+        # (0x4), as the virtual keyboard sends it.
+        expected = [("0x4", "a"), ("0x0", "o"), ("0x0", "k")]
+        try:
+            wait_until(lambda: presses() == expected, timeout=10, what=f"{expected} in xev's log")
+        except AssertionError as e:
+            raise AssertionError(f"{e}; it has {presses()}") from None
         self.assertIn(native.pid, d.stray_processes())
         d.stop()
         self.assertEqual(d.stray_processes(), [])
 
+
+@require_wayland_session()
+class WaylandPointerTest(WaylandTestCase):
+    """The session's pointer as a Qt window sees it. Without a bar the window covers the output
+    from its first frame, so its coordinates are the output's."""
+
+    desktop_options = {"tray": False}
+
+    def test_native_window_gets_the_pointer(self):
+        self.check_pointer("wayland", "xdg_shell")
+
+    def test_xwayland_window_gets_the_pointer(self):
+        self.check_pointer("xcb", "xwayland")
+
+    def check_pointer(self, qt_platform, shell):
+        d = self.desktop
+        spawn = d.spawn_wayland if qt_platform == "wayland" else d.spawn_x11
+        probe = spawn([POINTER_PROBE, "pointer-probe"], "probe")
+        self.assertEqual(d.fullscreen(probe.pid)["shell"], shell)
+        log = os.path.join(d.home, "probe.log")
+
+        def events():
+            with open(log) as f:
+                return f.read().splitlines()
+
+        def wait_for(predicate, what):
+            try:
+                return wait_until(predicate, timeout=10, what=what)
+            except AssertionError as e:
+                raise AssertionError(f"{e}; the probe's events: {events()}") from None
+
+        def until(line):
+            """The events up to the first one equal to line, once it came."""
+            return wait_for(lambda: line in events() and events()[:events().index(line) + 1], repr(line))
+
+        wait_for(lambda: f"painted {d.width} {d.height}" in events(), "the probe to cover the output")
+        # The pointer starts at the output's centre: a press before any move lands there.
+        d.pointer_press()
+        d.pointer_release()
+        centre = f"{d.width // 2} {d.height // 2}"
+        self.assertEqual(until(f"release {centre} left")[-2], f"press {centre} left")
+
+        for button, name, x, y in ((1, "left", 300, 200), (2, "middle", 1500, 250), (3, "right", 200, 900)):
+            d.click(x, y, button)
+            self.assertEqual(until(f"release {x} {y} {name}")[-2], f"press {x} {y} {name}")
+
+        # A drag comes as a press, motions along the way with the button held, and a release.
+        d.pointer_drag(400, 300, 900, 600)
+        seen = until("release 900 600 left")
+        drag = seen[len(seen) - 1 - seen[::-1].index("press 400 300 left"):]
+        self.assertTrue(all(e.startswith("move ") and e.endswith(" left") for e in drag[1:-1]), drag)
+        motions = [tuple(map(int, e.split()[1:3])) for e in drag[1:-1]]
+        self.assertGreaterEqual(len(motions), 3, drag)
+        self.assertEqual(motions[-1], (900, 600), drag)
+        self.assertEqual(motions, sorted(motions), drag)
+        for x, y in motions:
+            self.assertAlmostEqual(y, 300 + (x - 400) * 3 / 5, delta=1, msg=drag)
+
+        if qt_platform != "wayland":
+            # XWayland sends the wheel on as buttons 4 to 7 at once, but Qt's X11 client reads it from
+            # the device's scroll position and sometimes holds a turn back until the next event.
+            return
+
+        def wheel():
+            turns = [tuple(map(int, e.split()[1:])) for e in events() if e.startswith("wheel ")]
+            return sum(t[0] for t in turns), sum(t[1] for t in turns)
+
+        # Two notches down and one to the left, in Qt's signs.
+        d.pointer_scroll(2)
+        d.pointer_scroll(-1, horizontal=True)
+        wait_for(lambda: wheel() == (1, -2), "the wheel's turns")
 
 if __name__ == "__main__":
     unittest.main()

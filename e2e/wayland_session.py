@@ -21,6 +21,9 @@ Each WaylandDesktop has:
   service files, so the portals and kglobalaccel start on demand, and no other session's);
 - sway on the headless backend with the pixman renderer, one output HEADLESS-1 (1920x1080 at 0,0),
   XWayland (started on first use) and a bar whose tray gives a StatusNotifierWatcher and host;
+- from the first pointer command, one virtual pointer (virtual_pointer.py), starting at the
+  output's centre, which native and XWayland clients get real pointer events from; keys through
+  wtype's virtual keyboard;
 - PipeWire and WirePlumber; xdg-desktop-portal with the wlr backend (Screenshot, ScreenCast, no
   chooser, 30 fps) and the KDE backend for GlobalShortcuts (XDG_CURRENT_DESKTOP=sway:KDE).
 
@@ -45,6 +48,7 @@ import json
 import os
 import pwd
 import re
+import select
 import shutil
 import signal
 import subprocess
@@ -57,16 +61,16 @@ from harness import ARTIFACTS, LUMZO, SANITIZER_MARKS, wait_until
 HERE = os.path.dirname(os.path.abspath(__file__))
 SYSTEM_PYTHON = "/usr/bin/python3"
 PORTAL_CLIENT = os.path.join(HERE, "portal_client.py")
+VIRTUAL_POINTER = os.path.join(HERE, "virtual_pointer.py")
 PRELOAD = os.environ.get("LUMZO_WAYLAND_PRELOAD",
                          os.path.join(HERE, "..", "build", "lib", "lumzo-screencopy-shm-as-dmabuf.so"))
-VIRTUAL_POINTER = os.environ.get("LUMZO_VIRTUAL_POINTER",
-                                 os.path.join(HERE, "..", "build", "bin", "lumzo-virtual-pointer"))
 COMPOSITOR_UID = 65534
 OUTPUT = "HEADLESS-1"
 SYSTEM_SERVICES = "/usr/share/dbus-1/services"
 WLR_PORTAL = "/usr/libexec/xdg-desktop-portal-wlr"
 KDE_PORTAL = "/usr/lib/x86_64-linux-gnu/libexec/xdg-desktop-portal-kde"
 SCREENSHOT_FILE = "/tmp/out.png"
+POINTER_SETTLE_SECONDS = 0.2
 MARK = "E2E_WAYLAND_SESSION"  # in every session process's environment, to find strays at the end
 NEEDED_PROGRAMS = ("sway", "swaymsg", "grim", "xhost", "ffplay", "pipewire", "wireplumber", "dbus-daemon",
                    "dbus-update-activation-environment", "gdbus", "wtype", "/usr/libexec/xdg-desktop-portal",
@@ -114,6 +118,9 @@ class WaylandDesktop:
         self.display = None
         self.wayland_display = None
         self.swaysock = None
+        self.pointer_process = None
+        self.pointer_position = (width // 2, height // 2)  # where the pointer starts
+        self._pointer_answers = b""
 
     # ---- life cycle
 
@@ -154,6 +161,10 @@ class WaylandDesktop:
                     proc.kill()
                     proc.wait()
         self.processes.clear()
+        if self.pointer_process:
+            self.pointer_process.stdin.close()
+            self.pointer_process.stdout.close()
+            self.pointer_process = None
         self._end_strays()
         if not os.environ.get("LUMZO_E2E_KEEP"):
             for folder in (self.home, self.compositor_dir):
@@ -510,39 +521,96 @@ class WaylandDesktop:
             return None
 
     # ---- input: sway's headless backend has no devices. Keys go through the virtual keyboard
-    # protocol (wtype), which gives the seat a keyboard while it runs. The pointer goes through
-    # the virtual pointer protocol (tests/tools/wayland), which gives the seat a pointer while one
-    # script of moves and presses plays: a whole drag runs in one process, so the device lives from
-    # its press to its release. Between scripts the seat has no pointer and sway draws none.
+    # protocol (wtype), which gives the seat a keyboard while it runs. The pointer is one virtual
+    # pointer (virtual_pointer.py), made at the first pointer command and kept to the end of the
+    # session, so a drag is one device's motion; it starts at the output's centre. From then on
+    # the compositor draws the cursor into the output's every frame, grim's pictures included (the
+    # headless output has no cursor plane): a test comparing pixels moves it out of the way.
 
-    def pointer(self, *steps):
-        """Plays steps on a virtual pointer: ("move", x, y), ("press",), ("release",), ("wait", ms);
-        positions are output-layout pixels."""
-        argv = [VIRTUAL_POINTER, str(self.width), str(self.height)]
-        for step in steps:
-            argv += [str(part) for part in step]
-        self.run(argv, env=self.wayland_env(), timeout=30)
+    def _start_pointer(self):
+        log = self._log("pointer")
+        self.pointer_process = subprocess.Popen(
+            [SYSTEM_PYTHON, VIRTUAL_POINTER, str(self.width), str(self.height), *map(str, self.pointer_position)],
+            env=self.wayland_env(), stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=log)
+        log.close()
+        self.processes.append(self.pointer_process)
+        self._pointer_answer()
+        # The clients running now learn of the new pointer from the seat and bind it in their own
+        # time, which nothing outside them shows: a press sent at once could reach XWayland before
+        # it has a pointer. A person, too, starts a moment after plugging a mouse in.
+        time.sleep(POINTER_SETTLE_SECONDS)
+
+    def _pointer_answer(self, timeout=10):
+        """Waits for the pointer's answer to a command (it comes once the compositor handled it)."""
+        fd = self.pointer_process.stdout.fileno()
+        deadline = time.monotonic() + timeout
+        while b"\n" not in self._pointer_answers:
+            ready, _, _ = select.select([fd], [], [], max(0.0, deadline - time.monotonic()))
+            chunk = os.read(fd, 256) if ready else b""
+            if not chunk:
+                raise AssertionError(f"the virtual pointer did not answer ({'timed out' if not ready else 'it ended'});"
+                                     f" see {self.home}/pointer.log")
+            self._pointer_answers += chunk
+        answer, self._pointer_answers = self._pointer_answers.split(b"\n", 1)
+        if answer != b"ok":
+            raise AssertionError(f"the virtual pointer refused a command: {answer.decode()}")
+
+    def _pointer(self, *commands):
+        """Sends the commands (each a tuple of words) at once and waits for their answers."""
+        if not self.pointer_process:
+            self._start_pointer()
+        self.pointer_process.stdin.write("".join(" ".join(map(str, c)) + "\n" for c in commands).encode())
+        self.pointer_process.stdin.flush()
+        for _ in commands:
+            self._pointer_answer()
 
     def pointer_move(self, x, y):
-        self.pointer(("move", x, y))
+        self._pointer(("move", x, y))
+        self.pointer_position = (x, y)
+
+    def pointer_press(self, button=1):
+        """Presses a button (X11 numbers: 1 left, 2 middle, 3 right) where the pointer is."""
+        self._pointer(("press", button))
+
+    def pointer_release(self, button=1):
+        self._pointer(("release", button))
+
+    def pointer_scroll(self, steps, horizontal=False):
+        """Turns the wheel by steps notches where the pointer is: positive is down (or right)."""
+        self._pointer(("scroll", "h" if horizontal else "v", steps))
+
+    def pointer(self, *steps):
+        """Plays steps on the pointer: ("move", x, y), ("press",), ("release",), ("wait", ms)."""
+        for step in steps:
+            match step:
+                case ("move", x, y):
+                    self.pointer_move(x, y)
+                case ("press",) | ("release",):
+                    self._pointer((step[0], 1))
+                case ("wait", ms):
+                    time.sleep(ms / 1000)
+                case _:
+                    raise ValueError(f"no pointer step {step!r}")
 
     def click(self, x, y, button=1):
-        if button != 1:
-            raise ValueError("the virtual pointer presses the left button only")
-        self.pointer(("move", x, y), ("wait", 50), ("press",), ("release",))
+        self.pointer_move(x, y)
+        self.pointer_press(button)
+        self.pointer_release(button)
 
     def pointer_drag(self, x0, y0, x1, y1, steps=10, step_pause=0.02, park=None):
         """Presses at (x0, y0), moves in even steps and releases at (x1, y1); then moves to `park`
         (x, y), when given, in the same breath, so that a grab which the release starts does not
         show the pointer."""
-        script = [("move", x0, y0), ("wait", 50), ("press",)]
+        self.pointer_move(x0, y0)
+        self.pointer_press()
         for i in range(1, steps + 1):
-            script += [("move", x0 + (x1 - x0) * i // steps, y0 + (y1 - y0) * i // steps),
-                       ("wait", int(step_pause * 1000))]
-        script.append(("release",))
+            self.pointer_move(x0 + (x1 - x0) * i // steps, y0 + (y1 - y0) * i // steps)
+            time.sleep(step_pause)
         if park:
-            script.append(("move", *park))
-        self.pointer(*script)
+            self._pointer(("release", 1), ("move", *park))
+            self.pointer_position = park
+        else:
+            self.pointer_release()
 
     def type_keys(self, *keys, modifiers=()):
         """Presses each named key (xkb keysym names: Escape, Return, a...) with the modifiers held
