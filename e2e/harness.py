@@ -267,6 +267,19 @@ class Desktop:
             self.xdotool("key", "--clearmodifiers", k)
             time.sleep(delay)
 
+    def press_until(self, keys, predicate, what, timeout=20.0, every=2.0):
+        """Presses a hotkey until predicate() holds. The tray icon can show before the hotkeys are
+        grabbed (they come later in the launch), so a first press may go nowhere; a second press of
+        a hotkey that did arrive only brings the same window back."""
+        deadline = time.monotonic() + timeout
+        while True:
+            self.xdotool("key", "--clearmodifiers", keys)
+            try:
+                return wait_until(predicate, timeout=min(every, max(0.1, deadline - time.monotonic())), what=what)
+            except AssertionError:
+                if time.monotonic() > deadline:
+                    raise
+
     def drag(self, x0, y0, x1, y1, steps=10, step_pause=0.02, settle=0.0):
         """Presses at (x0, y0), moves in even steps and releases at (x1, y1), as a hand would."""
         self.xdotool("mousemove", x0, y0)

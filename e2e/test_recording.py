@@ -59,6 +59,10 @@ class RecordingCase(LumzoTestCase):
     def panel(self, title):
         return wait_until(lambda: self.desktop.lumzo_windows(title), what=f"the panel {title!r}")[0]
 
+    def open_screen_panel(self):
+        return self.desktop.press_until("ctrl+shift+4", lambda: self.desktop.lumzo_windows("Gravar tela"),
+                                        what="the panel 'Gravar tela'")
+
     def no_window(self, title):
         return not self.desktop.lumzo_windows(title)
 
@@ -99,8 +103,7 @@ class RecordingCase(LumzoTestCase):
 
     def record_screen_for(self, seconds):
         d = self.desktop
-        d.key("ctrl+shift+4")
-        self.panel("Gravar tela")
+        self.open_screen_panel()
         d.key("Return")
         wait_until(self.icon_is_red, timeout=15, what="the red tray icon")
         time.sleep(seconds)
@@ -259,8 +262,7 @@ class Countdown(RecordingCase):
 
     def test_a_countdown_of_3_runs_before_the_recording_and_the_command_waits_it_out(self):
         d = self.desktop
-        d.key("ctrl+shift+4")
-        self.panel("Gravar tela")
+        self.open_screen_panel()
         d.key("Return")
         started = time.monotonic()
         wait_until(self.countdowns, timeout=3, interval=0.05, what="the countdown")

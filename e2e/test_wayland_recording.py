@@ -30,7 +30,8 @@ def video_stream(path):
 
 
 def decode_errors(path):
-    return subprocess.run(["ffmpeg", "-v", "error", "-i", path, "-fps_mode", "passthrough", "-f", "null", "-"],
+    return subprocess.run(["ffmpeg", "-v", "error", "-i", path, "-fps_mode", "passthrough", "-enc_time_base", "-1",
+                           "-f", "null", "-"],
                           capture_output=True, text=True, timeout=120).stderr.strip()
 
 

@@ -98,16 +98,20 @@ AppDelegate::AppDelegate(Services services, QObject* parent)
     qr_ = new QRCodeReader(std::move(codes), this);
     FocusServices pinFocus;
     pinFocus.keepKeyboard = [capture = capture_.get()] { capture->stage().keepKeyboard(); };
-    pins_ = new PinnedImages({}, std::move(pinFocus), this);
     if (!services_.alerts) {
         defaultAlerts_ = std::make_unique<Platform::MessageBoxAlerts>();
         services_.alerts = defaultAlerts_.get();
     }
+    // Every beep of ours goes through here: the bell can reach the sound server's monitor, so it stays
+    // silent while a recording takes the computer's sound.
     if (!services_.beep)
         services_.beep = [quiet] {
             if (!quiet())
                 Platform::beep();
         };
+    PinServices pinServices;
+    pinServices.beep = services_.beep;
+    pins_ = new PinnedImages(std::move(pinServices), std::move(pinFocus), this);
     if (!services_.exit)
         services_.exit = [](int code) { QCoreApplication::exit(code); };
 }
@@ -471,6 +475,7 @@ void AppDelegate::openEditor(const QImage& image)
 {
     auto editor = std::make_unique<EditorWindowController>(image, ocr_, pins_);
     EditorWindowController* raw = editor.get();
+    raw->beep = services_.beep;
     QPointer<AppDelegate> weakSelf(this);
     QPointer<EditorWindowController> weakEditor(raw);
     raw->onClose = [weakSelf, weakEditor] {

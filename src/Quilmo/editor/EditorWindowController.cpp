@@ -103,6 +103,7 @@ EditorWindowController::EditorWindowController(QImage image, OCRController* ocr,
     status_ = statusLabel(false);
     status_->setObjectName(QStringLiteral("status"));
     canvas_ = new CanvasView(Document(image));
+    canvas_->beep = [this] { ringBell(); };
 
     // Window size: the picture at one image pixel per device pixel plus room for the bars,
     // within the screen the user is looking at.
@@ -366,12 +367,17 @@ void EditorWindowController::flash(const QString& message)
     });
 }
 
-void EditorWindowController::fail()
+void EditorWindowController::ringBell()
 {
     if (beep)
         beep();
     else
         QApplication::beep();
+}
+
+void EditorWindowController::fail()
+{
+    ringBell();
     flash(tx("Não deu certo"));
 }
 

@@ -100,6 +100,7 @@ private:
     void buildLayout();
     void showTool(QuilmoCore::Tool tool);
     void changesUpdated();
+    void ringBell();
     void fail();
 
     QPointer<EditorWindow> window_;

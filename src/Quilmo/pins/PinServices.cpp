@@ -53,8 +53,8 @@ PinServices withDefaults(PinServices s)
     if (!s.chooseSavePath)
         s.chooseSavePath = chooseWithDialog;
     if (!s.saveFailed)
-        s.saveFailed = [](const QString& path) {
-            Platform::beep();
+        s.saveFailed = [beep = s.beep](const QString& path) {
+            beep();
             // Posted: the alert runs its own loop, which must not nest inside the dialog's answer.
             QTimer::singleShot(0, [path] {
                 Platform::AlertRequest alert;

@@ -1,6 +1,7 @@
 #include "app/AppDelegate.h"
 #include "app/CommandLine.h"
 #include "app/Translations.h"
+#include "editor/CanvasView.h"
 #include "editor/EditorWindowController.h"
 #include "support/FakeAlerts.h"
 
@@ -76,6 +77,20 @@ TEST(AppDelegate, PinningATextClipboardBeeps)
     QGuiApplication::clipboard()->setText(QStringLiteral("words"));
     h.app->pinClipboard();
     EXPECT_EQ(h.beeps, 1);
+}
+
+// The bell may reach the sound server's monitor, so every beep (capture, editor, pins) goes through the
+// program's one bell, which a recording of the computer's sound keeps silent.
+TEST(AppDelegate, EditorsAndPinsBeepThroughTheProgramsOneBell)
+{
+    QTemporaryDir dir;
+    Harness h;
+    h.app->finishLaunching({QStringLiteral("lumzo"), writeImage(dir, "a.png", {32, 20})});
+    ASSERT_EQ(h.app->editors().size(), 1u);
+    h.app->editors()[0]->canvas()->undo(); // nothing to undo
+    EXPECT_EQ(h.beeps, 1);
+    h.app->editors()[0]->undoLast();
+    EXPECT_EQ(h.beeps, 2);
 }
 
 TEST(CommandLine, FlagsMapToBusCommands)
