@@ -10,7 +10,7 @@ namespace TestSupport {
 // Another choice of the reader's settings, taken from the environment, for trying one out in
 // the accuracy report and the benchmarks without a rebuild:
 //   LUMZO_OCR_LINE=<px>          line height text is scaled to
-//   LUMZO_OCR_PSM=<mode>         page segmentation mode
+//   LUMZO_OCR_PSM=<mode>         page segmentation mode (LUMZO_OCR_TERMINAL_PSM for hard-edged text)
 //   LUMZO_OCR_VARS=name=value,…  engine variables
 //   LUMZO_OCR_NO_EVEN=1          no evening of faint ink
 //   LUMZO_OCR_KEEP_ALL_WORDS=1   doubtful words kept
@@ -23,6 +23,8 @@ inline Platform::TesseractConfig configFromEnvironment()
         config.preparation.targetLineHeight = number("LUMZO_OCR_LINE");
     if (qEnvironmentVariableIsSet("LUMZO_OCR_PSM"))
         config.pageSegMode = int(number("LUMZO_OCR_PSM"));
+    if (qEnvironmentVariableIsSet("LUMZO_OCR_TERMINAL_PSM"))
+        config.hardEdgedPageSegMode = int(number("LUMZO_OCR_TERMINAL_PSM"));
     if (qEnvironmentVariableIsSet("LUMZO_OCR_BITMAP_LINE"))
         config.preparation.bitmapLineHeight = number("LUMZO_OCR_BITMAP_LINE");
     if (qEnvironmentVariableIsSet("LUMZO_OCR_BITMAP_SCALE"))

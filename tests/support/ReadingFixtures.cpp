@@ -131,6 +131,16 @@ const QStringList kListingHeldOut = {
     QStringLiteral(" 1234 joao    3.2 firefox-esr"),
     QStringLiteral("$ ls -la ~/Downloads/*.pdf"),
 };
+// Made after the reader's page layout for hard-edged text was chosen, to measure it on screens
+// it was never looked at on: other commands, and bold and larger core fonts.
+const QStringList kListingHeldOutLater = {
+    QStringLiteral("Filesystem      Size  Used Avail Use% Mounted on"),
+    QStringLiteral("/dev/sda2        98G   61G   33G  65% /home"),
+    QStringLiteral("commit 3f9a2c1 (HEAD -> main, origin/main)"),
+    QStringLiteral("Author: Ana Souza <ana@exemplo.com.br>"),
+    QStringLiteral("    Corrige a exportação de relatórios"),
+    QStringLiteral("$ make -j4 && ./teste --verbose"),
+};
 
 } // namespace
 
@@ -396,6 +406,10 @@ std::vector<ReadingFixture> readingFixtures(FixtureSet set)
         addBitmap(out, kListingHeldOut, kTerminalDark, QStringLiteral("6x13.pcf.gz"));
         addBitmap(out, kListingHeldOut, kTerminal, QStringLiteral("9x15.pcf.gz"));
         addBitmap(out, kListingHeldOut, kTerminal, QStringLiteral("6x12.pcf.gz"));
+        addBitmap(out, kListingHeldOutLater, kTerminal, QStringLiteral("8x13B.pcf.gz"));
+        addBitmap(out, kListingHeldOutLater, kTerminalDark, QStringLiteral("7x14B.pcf.gz"));
+        addBitmap(out, kListingHeldOutLater, kTerminal, QStringLiteral("10x20.pcf.gz"));
+        addBitmap(out, kListingHeldOutLater, kTerminalDark, QStringLiteral("6x10.pcf.gz"));
 
         addNoText(out, 3, {480, 80});
         addNoText(out, 4, {256, 256});

@@ -60,6 +60,11 @@ int TesseractConfig::standardPageSegMode()
     return tesseract::PSM_AUTO;
 }
 
+int TesseractConfig::terminalPageSegMode()
+{
+    return tesseract::PSM_SINGLE_BLOCK;
+}
+
 struct TesseractEngine::Shared {
     TesseractConfig config;
     std::mutex lock; // guards the idle engines only
@@ -271,7 +276,9 @@ private:
             out.error = QString::fromStdString(error);
             return out;
         }
-        api->SetPageSegMode(static_cast<tesseract::PageSegMode>(shared_->config.pageSegMode));
+        const int pageSegMode =
+            prepared.hardEdged ? shared_->config.hardEdgedPageSegMode : shared_->config.pageSegMode;
+        api->SetPageSegMode(static_cast<tesseract::PageSegMode>(pageSegMode));
         api->SetImage(part.constBits(), part.width(), part.height(), 1, int(part.bytesPerLine()));
         api->SetSourceResolution(int(kScreenDpi * prepared.scaleY));
 

@@ -14,6 +14,10 @@ struct TesseractConfig {
     QString dataPath = defaultDataPath();
     // A tesseract::PageSegMode value.
     int pageSegMode = standardPageSegMode();
+    // Used instead for hard-edged text (a terminal in a core bitmap font): a terminal is one block
+    // of rows, and the page layout otherwise drops whole rows of it as rules (a line of dashes in
+    // "-rw-r--r--" at 6 × 12).
+    int hardEdgedPageSegMode = terminalPageSegMode();
     PreparationParams preparation = ScreenTextPreparation::standard();
     // Words the engine doubts and nothing supports are left out (icons read as letters).
     bool dropDoubtfulWords = true;
@@ -22,6 +26,7 @@ struct TesseractConfig {
 
     static QString defaultDataPath();
     static int standardPageSegMode();
+    static int terminalPageSegMode();
 };
 
 // Text recognition with the installed trained data. Each run has its own engine instance; the
