@@ -157,6 +157,16 @@ class ScreenRecording(RecordingCase):
         wait_until(lambda: not self.icon_is_red(), what="the icon restored")
         self.assertEqual(len(self.desktop_files("Gravação *.mov")), 1)
 
+    def test_a_second_command_brings_a_minimised_panel_back(self):
+        # The panel has no taskbar entry: the command is the only way back to it.
+        d = self.desktop
+        d.command("--record-screen")
+        panel = self.panel("Gravar tela")
+        d.xdotool("windowminimize", panel)
+        wait_until(lambda: not d.lumzo_windows("Gravar tela"), what="the panel minimised")
+        d.command("--record-screen")
+        self.assertEqual(self.panel("Gravar tela"), panel)
+
     def test_sigterm_while_recording_closes_the_file_and_exits_cleanly(self):
         self.record_screen_for(2)
         status = self.desktop.stop_lumzo(timeout=20)

@@ -20,14 +20,18 @@ namespace {
 constexpr int kMaxNumber = 10000;
 constexpr const char* kPrivatePrefix = "lumzo-rec-";
 
+bool inPrivateFolder(const QString& file)
+{
+    const QString folder = QFileInfo(file).absolutePath();
+    return QFileInfo(folder).absolutePath() == QFileInfo(QDir::tempPath()).absoluteFilePath() &&
+           QFileInfo(folder).fileName().startsWith(QLatin1String(kPrivatePrefix));
+}
+
 // The folder createTemporaryMovie made for `file` goes once it is empty.
 void dropPrivateFolder(const QString& file)
 {
-    const QFileInfo info(file);
-    const QString folder = info.absolutePath();
-    if (QFileInfo(folder).absolutePath() == QFileInfo(QDir::tempPath()).absoluteFilePath() &&
-        QFileInfo(folder).fileName().startsWith(QLatin1String(kPrivatePrefix)))
-        ::rmdir(QFile::encodeName(folder).constData());
+    if (inPrivateFolder(file))
+        ::rmdir(QFile::encodeName(QFileInfo(file).absolutePath()).constData());
 }
 
 // The value of XDG_DESKTOP_DIR in user-dirs.dirs: "$HOME/…" or an absolute path, in quotes.
@@ -177,6 +181,11 @@ std::optional<QString> createTemporaryMovie()
     ::fchmod(fd, 0600); // whatever the umask says
     ::close(fd);
     return path;
+}
+
+bool isTemporaryMovie(const QString& path)
+{
+    return inPrivateFolder(path);
 }
 
 QString moveUnique(const QString& from, const QString& folder, const QString& name)

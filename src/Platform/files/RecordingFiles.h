@@ -29,6 +29,9 @@ std::optional<QString> freeName(const QString& folder, const QString& name);
 // that only we can enter, so the movie stays private even when its writer makes it again.
 std::optional<QString> createTemporaryMovie();
 
+// Whether `path` lies in a folder createTemporaryMovie made: its movie is written mode 0600.
+bool isTemporaryMovie(const QString& path);
+
 // Moves `from` into `folder` under a free name as createUnique chooses it; across file systems
 // it copies, then removes the original. Where the file is afterwards: `from` on failure.
 QString moveUnique(const QString& from, const QString& folder, const QString& name);

@@ -181,6 +181,7 @@ private:
         fps_ = fps;
         MovieWriter::Options options;
         options.path = streamRequest_.outputPath;
+        options.privateFile = streamRequest_.privateFile;
         options.size = streamRequest_.outputSize;
         options.framesPerSecond = fps;
         options.sound = soundInputs() > 0;

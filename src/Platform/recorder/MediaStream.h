@@ -42,6 +42,7 @@ struct StreamSpec {
     };
 
     QString outputPath;     // created exclusively: an existing file is never replaced
+    bool privateFile = false; // mode 0600 whatever the umask (a movie only we read, as the sound's carrier)
     QByteArray displayName; // X server; empty: $DISPLAY
     // No picture to read: a black one a second (the carrier of a sound-only recording where
     // the screen is not ours to read without asking).

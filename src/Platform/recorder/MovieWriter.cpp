@@ -284,11 +284,13 @@ struct MovieWriter::Impl {
     std::optional<QString> openFile()
     {
         const QByteArray path = QFile::encodeName(options.path);
-        fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, options.privateFile ? 0600 : 0644);
         if (fd < 0)
             return errno == EEXIST ? QuilmoCore::tx("o arquivo já existe")
                                    : (errno == ENOSPC ? QuilmoCore::tx("o disco ficou cheio")
                                                       : QuilmoCore::tx("não deu para criar o arquivo"));
+        if (options.privateFile)
+            ::fchmod(fd, 0600);
         if (avformat_alloc_output_context2(&format, nullptr, "mov", nullptr) < 0 || !format)
             return QuilmoCore::tx("não deu para criar o arquivo");
         auto* buffer = static_cast<unsigned char*>(av_malloc(kIoBuffer));

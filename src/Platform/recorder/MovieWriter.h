@@ -39,6 +39,7 @@ class MovieWriter {
 public:
     struct Options {
         QString path;
+        bool privateFile = false; // 0600 whatever the umask; else 0644 as the umask allows
         QSize size;
         int framesPerSecond = 60;
         bool sound = false;

@@ -405,6 +405,8 @@ void AppDelegate::recordingToggle(RecordingKind kind)
     case QuilmoCore::HotKeyAction::showPanel:
         // Whichever kind of panel is open comes back; the command's own kind is not compared.
         if (QWidget* panel = recording_->panel()) {
+            // show() leaves a minimised panel minimised, and it has no taskbar entry to come back by.
+            panel->setWindowState(panel->windowState() & ~Qt::WindowMinimized);
             panel->show();
             panel->raise();
             panel->activateWindow();

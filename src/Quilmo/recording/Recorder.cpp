@@ -1,6 +1,7 @@
 #include "recording/Recorder.h"
 
 #include "common/Texts.h"
+#include "files/RecordingFiles.h"
 #include "log/Log.h"
 #include "recorder/RecorderEngine.h"
 #include "recording/RecordingState.h"
@@ -202,6 +203,7 @@ Platform::StreamSpec Recorder::streamSpec(const QuilmoCore::CaptureFilter& filte
 {
     Platform::StreamSpec streamRequest;
     streamRequest.outputPath = output;
+    streamRequest.privateFile = Platform::RecordingFiles::isTemporaryMovie(output);
     if (const auto* display = std::get_if<QuilmoCore::Filter::Display>(&filter)) {
         QRect root = display->rootPixels;
         if (settings.sourceRect) {

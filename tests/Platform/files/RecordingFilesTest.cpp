@@ -69,6 +69,9 @@ TEST(RecordingFiles, TheTemporaryMovieIsPrivateAndGoesWithItsFolder)
     const auto another = RF::createTemporaryMovie();
     ASSERT_TRUE(another);
     EXPECT_NE(QFileInfo(*another).absolutePath(), info.absolutePath()) << "each in a folder of its own";
+    EXPECT_TRUE(RF::isTemporaryMovie(*movie));
+    EXPECT_FALSE(RF::isTemporaryMovie(QDir::tempPath() + QStringLiteral("/lumzo-x.mov")));
+    EXPECT_FALSE(RF::isTemporaryMovie(QDir::homePath() + QStringLiteral("/lumzo-rec-abc/lumzo-x.mov")));
     EXPECT_TRUE(RF::remove(*another));
     EXPECT_TRUE(RF::remove(*movie));
     EXPECT_FALSE(QFileInfo::exists(info.absolutePath())) << "its folder goes too";

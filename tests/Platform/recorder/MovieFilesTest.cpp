@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <cmath>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <vector>
 
 namespace {
@@ -84,6 +85,25 @@ TEST_F(MovieFilesTest, AMovieIsCreatedExclusivelyAndOneWithoutPacketsLeavesNoFil
         EXPECT_TRUE(QFile::exists(options.path));
     }
     EXPECT_FALSE(QFile::exists(options.path));
+}
+
+// The sound-only recording's movie holds what the microphone heard before it is exported: only
+// we may read it, whatever the umask lets files be.
+TEST_F(MovieFilesTest, APrivateMovieIsOnlyOursWhateverTheUmask)
+{
+    const mode_t before = ::umask(0);
+    for (const bool privateFile : {true, false}) {
+        MovieWriter::Options options;
+        options.path = dir.filePath(privateFile ? "private.mov" : "shared.mov");
+        options.privateFile = privateFile;
+        options.size = QSize(64, 64);
+        MovieWriter writer(options);
+        ASSERT_EQ(writer.open(), std::nullopt);
+        struct stat info {};
+        ASSERT_EQ(::stat(QFile::encodeName(options.path).constData(), &info), 0);
+        EXPECT_EQ(info.st_mode & 0777, privateFile ? 0600u : 0644u);
+    }
+    ::umask(before);
 }
 
 QString decodeErrors(const QString& path)
