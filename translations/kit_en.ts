@@ -20,6 +20,8 @@
     <message><source>OK</source><translation>OK</translation></message>
     <message><source>Não deu para procurar atualizações</source><translation>Couldn't check for updates</translation></message>
     <message><source>a resposta do servidor é grande demais</source><translation>the server's answer is too large</translation></message>
+    <message><source>o servidor não respondeu a tempo</source><translation>the server did not answer in time</translation></message>
+    <message><source>o servidor mandou para um endereço que não é https</source><translation>the server redirected to an address that is not https</translation></message>
     <message><source>a resposta do servidor não é válida</source><translation>the server's answer is not valid</translation></message>
     <message><source>a resposta do servidor não traz uma versão válida</source><translation>the server's answer has no valid version</translation></message>
     <message><source>a resposta do servidor não traz uma página válida</source><translation>the server's answer has no valid page</translation></message>

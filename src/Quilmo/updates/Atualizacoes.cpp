@@ -15,6 +15,11 @@
 
 namespace Quilmo {
 
+namespace {
+constexpr const char* kTooLarge = "lumzoTooLarge";
+constexpr const char* kRefusedRedirect = "lumzoRefusedRedirect";
+} // namespace
+
 using QuilmoCore::tx;
 using QuilmoCore::txStr;
 
@@ -80,15 +85,26 @@ void Atualizacoes::start(Mode mode)
     if (!network_)
         network_ = new QNetworkAccessManager(this);
     QNetworkRequest request(feed_);
-    // A redirect may only keep or raise the protection; TLS errors are never ignored.
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
-    request.setTransferTimeout(kTimeoutMilliseconds);
+    // Every hop of a redirect must be an address we would fetch ourselves (plain http only to this
+    // computer); TLS errors are never ignored.
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::UserVerifiedRedirectPolicy);
+    request.setTransferTimeout(timeoutMilliseconds);
     request.setHeader(QNetworkRequest::UserAgentHeader, QStringLiteral("Lumzo/%1").arg(runningVersion_));
     QNetworkReply* reply = network_->get(request);
     reply_ = reply;
-    connect(reply, &QNetworkReply::downloadProgress, reply, [reply](qint64 received, qint64) {
-        if (received > ReleaseFeed::kMaxBytes)
+    connect(reply, &QNetworkReply::redirected, reply, [reply](const QUrl& next) {
+        if (ReleaseFeed::acceptableFeedAddress(next)) {
+            emit reply->redirectAllowed();
+        } else {
+            reply->setProperty(kRefusedRedirect, true);
             reply->abort();
+        }
+    });
+    connect(reply, &QNetworkReply::downloadProgress, reply, [reply](qint64 received, qint64) {
+        if (received > ReleaseFeed::kMaxBytes) {
+            reply->setProperty(kTooLarge, true);
+            reply->abort();
+        }
     });
     connect(reply, &QNetworkReply::finished, this, [this, reply] { finish(reply); });
     updateItem();
@@ -99,10 +115,14 @@ void Atualizacoes::finish(QNetworkReply* reply)
     reply->deleteLater();
     reply_ = nullptr;
     updateItem();
-    const bool tooLarge =
-        reply->bytesAvailable() > ReleaseFeed::kMaxBytes || (reply->error() == QNetworkReply::OperationCanceledError);
+    // Our own aborts and the transfer timeout all end as "cancelled": the flags tell them apart.
+    const bool tooLarge = reply->bytesAvailable() > ReleaseFeed::kMaxBytes || reply->property(kTooLarge).toBool();
     if (tooLarge) {
         showError(tx("a resposta do servidor é grande demais"));
+    } else if (reply->property(kRefusedRedirect).toBool()) {
+        showError(tx("o servidor mandou para um endereço que não é https"));
+    } else if (reply->error() == QNetworkReply::OperationCanceledError) {
+        showError(tx("o servidor não respondeu a tempo"));
     } else if (reply->error() != QNetworkReply::NoError) {
         showError(reply->errorString());
     } else {

@@ -47,6 +47,8 @@ public:
     // A check the user asked for: tells the result either way.
     void procurar();
     bool checking() const { return reply_ != nullptr; }
+    // How long a silent server is waited for; shorter in tests.
+    int timeoutMilliseconds = kTimeoutMilliseconds;
 
 signals:
     void checkFinished();

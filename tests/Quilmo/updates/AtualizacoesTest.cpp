@@ -15,6 +15,8 @@ namespace {
 struct FeedServer {
     QTcpServer server;
     QByteArray body;
+    QByteArray redirect; // the first request is sent there instead
+    bool silent = false; // accepts and never answers
     int requests = 0;
     FeedServer()
     {
@@ -24,6 +26,14 @@ struct FeedServer {
             ++requests;
             QObject::connect(s, &QTcpSocket::readyRead, s, [this, s] {
                 s->readAll();
+                if (silent)
+                    return;
+                if (!redirect.isEmpty() && requests == 1) {
+                    s->write("HTTP/1.1 302 Found\r\nLocation: " + redirect +
+                             "\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
+                    s->disconnectFromHost();
+                    return;
+                }
                 s->write("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: " +
                          QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body);
                 s->disconnectFromHost();
@@ -134,3 +144,37 @@ TEST(Atualizacoes, TheRowIsDisabledWhileChecking)
 }
 
 } // namespace
+
+// Why a check failed is told as it is: a silent server is not a large answer, and a redirect off
+// this computer over plain http is refused, while one that stays on it is followed.
+TEST(Atualizacoes, TimeoutsAndRedirectsGiveTheirOwnReasons)
+{
+    struct Case {
+        const char* name;
+        bool silent;
+        const char* redirectTo; // "%1": the server's port
+        const char* reason;     // empty: the newer release is offered
+    };
+    const Case cases[] = {
+        {"silent", true, "", "o servidor não respondeu a tempo"},
+        {"off this computer", false, "http://192.0.2.2:%1/real.json", "o servidor mandou para um endereço que não é https"},
+        {"on this computer", false, "http://localhost:%1/real.json", ""},
+    };
+    for (const Case& c : cases) {
+        FeedServer feed;
+        feed.silent = c.silent;
+        feed.redirect = QByteArray(c.redirectTo).replace("%1", QByteArray::number(feed.server.serverPort()));
+        feed.body = R"({"version":"9.0.0","page":"https://example.org/"})";
+        Check check("1.0.0", feed.url());
+        check.updates->timeoutMilliseconds = 300;
+        check.alerts.answer = Platform::kFirstButton + 1;
+        ASSERT_TRUE(check.run(true)) << c.name;
+        ASSERT_EQ(check.alerts.shown.size(), 1u) << c.name;
+        if (*c.reason) {
+            EXPECT_EQ(check.alerts.shown[0].message, QString::fromUtf8("Não deu para procurar atualizações")) << c.name;
+            EXPECT_EQ(check.alerts.shown[0].informativeText, QString::fromUtf8(c.reason)) << c.name;
+        } else {
+            EXPECT_EQ(check.alerts.shown[0].message, QString::fromUtf8("Há uma versão nova do Lumzo")) << c.name;
+        }
+    }
+}
