@@ -19,6 +19,7 @@ Se o Lumzo já aparece ligado e mesmo assim não funciona, remova ele da lista c
 
 If Lumzo is already allowed and it still does not work, remove it from the list with the − button and try again.</translation></message>
     <message><source>Abrir Ajustes</source><translation>Open Settings</translation></message>
+    <message><source>O sistema recusou a captura de tela. Permita que o Lumzo capture a tela quando o sistema perguntar, ou nas configurações de privacidade da sua área de trabalho, e tente de novo.</source><translation>The system refused the screenshot. Allow Lumzo to capture the screen when the system asks, or in your desktop's privacy settings, and try again.</translation></message>
     <message><source>Reabrir o Lumzo</source><translation>Reopen Lumzo</translation></message>
     <message><source>Agora não</source><translation>Not Now</translation></message>
     <message><source>LUMZO_BACKEND=%@ não é conhecido: use x11 ou portal</source><translation>LUMZO_BACKEND=%@ is not known: use x11 or portal</translation></message>

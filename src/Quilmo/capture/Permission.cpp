@@ -34,8 +34,10 @@ public:
         Platform::MessageBoxAlerts alerts;
         return alerts.run(request);
     }
-    // X11 has no settings page for capture: there is nothing to turn on.
+    // X11 has no settings page for capture: there is nothing to turn on. A Wayland session's
+    // portal asks, or keeps its answer where each desktop has its own page, or none.
     void openSettings() override {}
+    bool opensSettings() override { return false; }
     QString bundlePath() override
     {
         const QString image = qEnvironmentVariable("APPIMAGE");
@@ -113,6 +115,19 @@ bool explain()
 {
     Desk& d = desk();
     d.activate();
+    if (!d.opensSettings()) {
+        // No page to send the user to and no restart that would help: say what happened and
+        // what to do, and offer nothing that would not work.
+        Platform::AlertRequest alert;
+        alert.message = tx("Falta liberar a Gravação de Tela");
+        alert.informativeText = tx("O sistema recusou a captura de tela. Permita que o Lumzo capture a tela quando o "
+                                   "sistema perguntar, ou nas configurações de privacidade da sua área de trabalho, "
+                                   "e tente de novo.");
+        alert.buttons << tx("OK");
+        alert.style = Platform::AlertRequest::Style::warning;
+        d.alert(alert);
+        return false;
+    }
     const bool canRestart = !d.bundlePath().isEmpty();
     Platform::AlertRequest alert;
     alert.message = tx("Falta liberar a Gravação de Tela");

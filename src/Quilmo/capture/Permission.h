@@ -26,6 +26,9 @@ public:
     virtual void activate() = 0;
     virtual int alert(const Platform::AlertRequest& alert) = 0;
     virtual void openSettings() = 0;
+    // Whether openSettings() leads anywhere: where no settings page grants capture, the alert
+    // offers no button for one.
+    virtual bool opensSettings() { return true; }
     // The packaged program that can be started again, or empty (a bare executable).
     virtual QString bundlePath() = 0;
     // The controller's question about unsaved work; true when the program may quit.

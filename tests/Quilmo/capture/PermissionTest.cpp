@@ -15,6 +15,7 @@ namespace {
 // A system that refuses capture until asked, with every answer chosen by the test.
 struct DenyingDesk final : Permission::Desk {
     bool grantOnRequest = false;
+    bool settingsPage = true;
     int answer = Platform::kFirstButton + 2;
     QString bundle;
     bool mayQuit = true;
@@ -37,6 +38,7 @@ struct DenyingDesk final : Permission::Desk {
         return answer;
     }
     void openSettings() override { log.push_back("settings"); }
+    bool opensSettings() override { return settingsPage; }
     QString bundlePath() override { return bundle; }
     bool confirmExit() override
     {
@@ -101,6 +103,24 @@ TEST(Permission, OpenSettingsGoesOnWhenTheSystemGrantsAtOnce)
             grants ? std::vector<std::string>{"activate", "alert", "request"}
                    : std::vector<std::string>{"activate", "alert", "request", "settings"};
         EXPECT_EQ(desk.log, expected);
+    }
+}
+
+// A Wayland session's portal refused: there is no settings page to open and a restart changes
+// nothing, so the alert explains and offers only OK, packaged or not.
+TEST(Permission, WithoutASettingsPageTheAlertOffersNothingThatWouldNotWork)
+{
+    for (const bool packaged : {false, true}) {
+        DenyingDesk desk;
+        desk.settingsPage = false;
+        desk.bundle = packaged ? QStringLiteral("/opt/Lumzo.AppImage") : QString();
+        desk.answer = Platform::kFirstButton;
+        Installed installed(&desk);
+        EXPECT_FALSE(Permission::explain());
+        EXPECT_EQ(desk.log, (std::vector<std::string>{"activate", "alert"}));
+        EXPECT_EQ(desk.shown.message, QString::fromUtf8("Falta liberar a Gravação de Tela"));
+        EXPECT_TRUE(desk.shown.informativeText.startsWith(QString::fromUtf8("O sistema recusou a captura de tela.")));
+        EXPECT_EQ(desk.shown.buttons, QStringList{QStringLiteral("OK")});
     }
 }
 
