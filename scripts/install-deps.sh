@@ -25,6 +25,7 @@ test_packages=(
   python3 xvfb xauth openbox trayer xdotool xclip x11-utils x11-xserver-utils
   pulseaudio pulseaudio-utils ffmpeg gstreamer1.0-tools gstreamer1.0-plugins-base-apps gstreamer1.0-plugins-good gstreamer1.0-libav imagemagick maim dbus xterm xfonts-base xcompmgr
   zbar-tools qrencode tesseract-ocr locales
+  fonts-cantarell  # a face with proportional figures, where jittering digits show
   at-spi2-core gir1.2-atspi-2.0 python3-gi x11-xkb-utils
   desktop-file-utils appstream man-db
   sway xwayland xdg-desktop-portal xdg-desktop-portal-wlr xdg-desktop-portal-kde grim
