@@ -47,6 +47,21 @@ class StartUp(LumzoTestCase):
         front = self.desktop.active_window()
         self.assertEqual(self.desktop.title(front), "Lumzo — 640 × 480")
 
+    def test_a_drawing_opens_at_its_own_size_whatever_its_name(self):
+        # The readers for scripts refuse drawings; the program itself renders them.
+        svg = (b'<svg xmlns="http://www.w3.org/2000/svg" width="200" height="80">'
+               b'<rect width="200" height="80" fill="#36c"/><circle cx="40" cy="40" r="30" fill="#fc3"/></svg>')
+        paths = []
+        for name in ("desenho.svg", "desenho-svg.png"):
+            paths.append(os.path.join(self.desktop.home, name))
+            with open(paths[-1], "wb") as f:
+                f.write(svg)
+        self.desktop.start_lumzo(*paths)
+        windows = wait_until(lambda: len(self.desktop.editor_windows()) == 2 and self.desktop.editor_windows(),
+                             what="both drawings in editors")
+        self.assertEqual([self.desktop.title(w) for w in windows], ["Lumzo — 200 × 80"] * 2)
+        self.assertIsNone(self.desktop.lumzo.poll())
+
     def test_each_skipped_argument_gets_one_line_and_lumzo_starts(self):
         good = self.make_image("good.png", "120x90", "green")
         missing = os.path.join(self.desktop.home, "missing.png")
