@@ -1,5 +1,7 @@
 #include "microphone/SoundSettings.h"
 
+#include "settings/Preferences.h"
+
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
@@ -8,7 +10,12 @@ namespace Platform::SoundSettings {
 
 QStringList entries()
 {
-    return {QStringLiteral("gnome-sound-panel.desktop"), QStringLiteral("kcm_pulseaudio.desktop"),
+    QStringList list;
+    // Only a file name: the entry is found in the applications folders, never at a path.
+    const QString own = Preferences::standard().value(QString::fromLatin1(kSettingKey)).toString().trimmed();
+    if (own.endsWith(QLatin1String(".desktop")) && !own.contains(QLatin1Char('/')) && !own.startsWith(QLatin1Char('.')))
+        list << own;
+    return list + QStringList{QStringLiteral("gnome-sound-panel.desktop"), QStringLiteral("kcm_pulseaudio.desktop"),
             QStringLiteral("xfce4-pulseaudio-plugin.desktop"), QStringLiteral("pavucontrol.desktop"),
             QStringLiteral("org.pulseaudio.pavucontrol.desktop")};
 }

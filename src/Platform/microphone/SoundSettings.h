@@ -5,7 +5,12 @@
 
 namespace Platform::SoundSettings {
 
-// Desktop entries of sound settings, the first installed one wins.
+// The setting that names the user's own sound settings: a desktop entry's file name, such as
+// "pavucontrol-qt.desktop", looked up like the others.
+inline constexpr const char* kSettingKey = "ajustesDeSom";
+
+// Desktop entries of sound settings, the first installed one wins: the setting's first, then the
+// common desktops'.
 QStringList entries();
 
 // The installed desktop entry file of the sound settings, or empty.

@@ -124,6 +124,8 @@ struct MovieWriter::Impl {
     int fd = -1;
     std::atomic<int> writeErrno{0};
     std::atomic<qint64> bytes{0};
+    // Where the disk has been asked to take the file up to (writer thread).
+    qint64 writebackFrom = 0;
     // The file is cut back to cleanEnd after a failed write: a torn fragment would not decode.
     TopLevelBoxes boxes;
     AVFormatContext* format = nullptr;
@@ -148,6 +150,20 @@ struct MovieWriter::Impl {
     std::condition_variable queueSpace;
     std::deque<Packet> queue;
     bool abandoned = false;
+
+    // Hands what was written to the disk as it comes, without waiting for it: the flush at the
+    // close then has only the last moments left, however long the recording (a ten-minute one
+    // measured 1.3–1.7 s from stop to closed with everything left to the close), and a killed
+    // process or a lost machine loses less.
+    void startWriteback()
+    {
+        constexpr qint64 kStep = 4 << 20;
+        const qint64 written = bytes;
+        if (fd < 0 || written - writebackFrom < kStep)
+            return;
+        ::sync_file_range(fd, writebackFrom, written - writebackFrom, SYNC_FILE_RANGE_WRITE);
+        writebackFrom = written;
+    }
 
     static int writeCallback(void* opaque, uint8_t* buf, int size)
     {
@@ -537,6 +553,7 @@ bool MovieWriter::writePending()
         d->handedBytes += size;
         d->wrote = true;
     }
+    d->startWriteback();
     return d->writeErrno == 0;
 }
 

@@ -18,7 +18,7 @@ namespace {
 std::function<bool()> exitConfirmation;
 std::function<void()> quitPath;
 
-class X11Desk final : public Desk {
+class SessionDesk final : public Desk {
 public:
     // X11 lets every client read the display. The screenshot portal of a Wayland session asks
     // the user, or its own rules, at each capture: nothing here can grant it ahead.
@@ -63,7 +63,7 @@ Desk* installed = nullptr;
 
 Desk& desk()
 {
-    static X11Desk own;
+    static SessionDesk own;
     return installed ? *installed : own;
 }
 

@@ -22,7 +22,9 @@
 #include "settings/RecordingOptionsStore.h"
 #include "x11/WindowHints.h"
 
+#include <QIcon>
 #include <QLabel>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -49,6 +51,10 @@ public:
     {
         if (!tray_)
             return;
+        // What the icon was, themed or drawn, and the menu a status-notifier host shows on its own.
+        savedIcon_ = tray_->icon();
+        savedMenu_ = tray_->contextMenu();
+        tray_->setContextMenu(nullptr);
         tray_->setIcon(RecordingIcon::image());
         // Any click on the icon stops: its menu is off while recording.
         click_ = QObject::connect(tray_, &QSystemTrayIcon::activated, tray_,
@@ -64,12 +70,16 @@ public:
         QObject::disconnect(click_);
         if (!tray_)
             return;
-        tray_->setIcon(StatusIcon::image());
+        tray_->setIcon(savedIcon_.isNull() ? StatusIcon::image() : savedIcon_);
         tray_->setToolTip(StatusIcon::description());
+        if (savedMenu_)
+            tray_->setContextMenu(savedMenu_);
     }
 
 private:
     QPointer<QSystemTrayIcon> tray_;
+    QIcon savedIcon_;
+    QPointer<QMenu> savedMenu_;
     QMetaObject::Connection click_;
 };
 

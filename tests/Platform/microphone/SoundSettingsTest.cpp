@@ -1,4 +1,5 @@
 #include "microphone/SoundSettings.h"
+#include "settings/Preferences.h"
 
 #include <QDir>
 #include <QFile>
@@ -50,6 +51,29 @@ TEST_F(SoundSettingsTest, TheFirstInstalledEntryOfTheListWins)
     install(home_, entries.first());
     EXPECT_EQ(Platform::SoundSettings::installedEntry(),
               home_.filePath(QStringLiteral("applications/") + entries.first()));
+}
+
+// The user's own choice comes first; anything but an entry's plain file name is ignored.
+TEST_F(SoundSettingsTest, TheSettingNamesTheUsersOwnEntryFirst)
+{
+    auto& preferences = Platform::Preferences::standard();
+    const QString key = QString::fromLatin1(Platform::SoundSettings::kSettingKey);
+    install(system_, Platform::SoundSettings::entries().last());
+    install(home_, QStringLiteral("meu-mixer.desktop"));
+    const struct {
+        const char* value;
+        bool taken;
+    } cases[] = {{"meu-mixer.desktop", true},
+                 {"../applications/meu-mixer.desktop", false},
+                 {"/usr/share/applications/meu-mixer.desktop", false},
+                 {"meu-mixer", false}};
+    for (const auto& c : cases) {
+        preferences.setValue(key, QString::fromLatin1(c.value));
+        EXPECT_EQ(Platform::SoundSettings::installedEntry() == home_.filePath(QStringLiteral("applications/meu-mixer.desktop")),
+                  c.taken)
+            << c.value;
+    }
+    preferences.remove(key);
 }
 
 } // namespace
