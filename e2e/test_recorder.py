@@ -99,7 +99,7 @@ class DisplayWithSound(RecorderTestCase):
         wait_until(lambda: self.desktop.run(["pactl", "list", "short", "sink-inputs"]).stdout.strip(),
                    timeout=10, what="the tone playing")
         out = self.movie("display.mov")
-        report = self.record(out, 4, "--system-sound", "--microphone", "tone_microphone")
+        report = self.record(out, 10, "--system-sound", "--microphone", "tone_microphone")
         self.assertEqual(report["result"], "saved", report)
         streams = probe(out)
         video, audio = streams["video"], streams["audio"]
@@ -109,7 +109,7 @@ class DisplayWithSound(RecorderTestCase):
         self.assertEqual((audio["codec_name"], audio["sample_rate"], audio["channels"]), ("aac", "48000", 2))
         self.assertAlmostEqual(float(video["start_time"]), float(audio["start_time"]), delta=FRAME)
         self.assertAlmostEqual(float(video["duration"]), float(audio["duration"]), delta=FRAME)
-        self.assertAlmostEqual(float(video["duration"]), 4.0, delta=0.1)
+        self.assertAlmostEqual(float(video["duration"]), 10.0, delta=0.1)
         # Both tones are in the one track; a frequency nobody played is not.
         self.assertGreater(tone_strength(out, 440), 0.1)
         self.assertGreater(tone_strength(out, 1250), 0.1)
