@@ -255,15 +255,15 @@ TEST(RecorderSpec, PlacesTheRecordingOnAScreencastStream)
         stream.remote = Platform::OwnedFd(::dup(0));
         stream.nodeId = 44;
         stream.streamSize = c.streamSize;
-        const auto spec = Recorder::streamSpec(c.filter, settings, "/tmp/x.mov", std::move(stream));
-        const auto* source = std::get_if<Platform::StreamSpec::PipeWire>(&spec.source);
+        const auto request = Recorder::streamSpec(c.filter, settings, "/tmp/x.mov", std::move(stream));
+        const auto* source = std::get_if<Platform::StreamSpec::PipeWire>(&request.source);
         ASSERT_TRUE(source);
         EXPECT_EQ(source->nodeId, 44u);
         EXPECT_TRUE(source->remote.valid());
         EXPECT_EQ(source->area, c.area);
-        EXPECT_EQ(spec.outputSize, c.outputSize);
+        EXPECT_EQ(request.outputSize, c.outputSize);
         // The desktop draws the pointer into the stream; presses are not ours to see.
-        EXPECT_FALSE(spec.drawPointer);
-        EXPECT_FALSE(spec.drawClicks);
+        EXPECT_FALSE(request.drawPointer);
+        EXPECT_FALSE(request.drawClicks);
     }
 }
