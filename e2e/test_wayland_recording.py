@@ -109,7 +109,8 @@ class WaylandRecording(WaylandTestCase):
             self.assertAlmostEqual(t * FPS, slot, delta=0.01)
         self.assertEqual(len(slots), len(set(slots)))
         gaps = [b - a for a, b in zip(slots, slots[1:])]
-        self.assertLessEqual(max(gaps), 3, gaps)
+        # On two cores the player and the compositor, sharing them with the recorder, skip more.
+        self.assertLessEqual(max(gaps), 3 if len(os.sched_getaffinity(0)) > 2 else 6, gaps)
         self.assertGreaterEqual(len(slots), 0.7 * FPS * 5, slots)
         self.assertAlmostEqual(times[-1], 5, delta=0.6)
         # The engine's own count: no slot was passed over because the capture fell behind.

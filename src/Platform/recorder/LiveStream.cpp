@@ -391,8 +391,13 @@ private:
                 qint64 until = 0;
                 {
                     std::lock_guard lock(mixerMutex_);
-                    if (mixer_)
+                    if (mixer_) {
                         until = std::max(mixer_->readyUntil(), mixer_->sampleAt(nowNs() - kSoundLatenessNs));
+                        // A stop that came meanwhile is where the sound ends: a busy machine reaching
+                        // this line late must not mix past it (the track came out 77 ms long).
+                        if (const qint64 stop = stopNs_.load(); stop != kNoStop)
+                            until = std::min(until, mixer_->sampleAt(stop));
+                    }
                 }
                 mixSound(until);
             }
