@@ -17,9 +17,25 @@
 
 namespace Quilmo {
 
+using QuilmoCore::RecorderError;
+
+void reportRecorder(Recorder& recorder, std::function<void(std::optional<RecorderError>)> started,
+                    std::function<void(RecorderResult)> onFinish)
+{
+    QObject::connect(&recorder, &Recorder::captureStarted, &recorder, [started] { started(std::nullopt); });
+    QObject::connect(&recorder, &Recorder::startFailed, &recorder,
+                     [started](const RecorderError& error) { started(error); });
+    QObject::connect(&recorder, &Recorder::finished, &recorder,
+                     [onFinish = std::move(onFinish)](const RecordingResult& result) {
+                         if (const auto* file = std::get_if<QString>(&result))
+                             onFinish({*file, std::nullopt});
+                         else
+                             onFinish({std::nullopt, std::get<RecorderError>(result)});
+                     });
+}
+
 namespace {
 
-using QuilmoCore::RecorderError;
 
 QString reasonOf(const RecorderError& error)
 {
@@ -107,17 +123,7 @@ public:
             return;
         }
         recorder_ = std::make_unique<Recorder>(std::get<QuilmoCore::CaptureFilter>(filter), settings_, output_);
-        QObject::connect(recorder_.get(), &Recorder::captureStarted, recorder_.get(),
-                         [started] { started(std::nullopt); });
-        QObject::connect(recorder_.get(), &Recorder::startFailed, recorder_.get(),
-                         [started](const RecorderError& error) { started(error); });
-        QObject::connect(recorder_.get(), &Recorder::finished, recorder_.get(),
-                         [onFinish = onFinish_](const RecordingResult& result) {
-                             if (const auto* file = std::get_if<QString>(&result))
-                                 onFinish({*file, std::nullopt});
-                             else
-                                 onFinish({std::nullopt, std::get<RecorderError>(result)});
-                         });
+        reportRecorder(*recorder_, std::move(started), onFinish_);
         recorder_->start();
     }
     void stop() override

@@ -6,6 +6,12 @@
 
 namespace Quilmo {
 
+class Recorder;
+
+// Hands a recorder's start and end to a session's callbacks (both desktops' sessions use it).
+void reportRecorder(Recorder& recorder, std::function<void(std::optional<QuilmoCore::RecorderError>)> started,
+                    std::function<void(RecorderResult)> onFinish);
+
 // The engine side of recording: what can be captured, the recorder, and the audio export.
 class RecordingEngine {
 public:

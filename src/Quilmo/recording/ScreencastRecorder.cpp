@@ -4,6 +4,7 @@
 #include "log/Log.h"
 #include "portal/ScreenCastSession.h"
 #include "recording/Recorder.h"
+#include "recording/RecordingEngine.h"
 
 #include <QDBusConnection>
 #include <QFile>
@@ -140,17 +141,7 @@ public:
     {
         if (QFileInfo(output_).size() == 0)
             QFile::remove(output_);
-        QObject::connect(recorder_.get(), &Recorder::captureStarted, recorder_.get(),
-                         [started] { started(std::nullopt); });
-        QObject::connect(recorder_.get(), &Recorder::startFailed, recorder_.get(),
-                         [started](const RecorderError& error) { started(error); });
-        QObject::connect(recorder_.get(), &Recorder::finished, recorder_.get(),
-                         [onFinish = onFinish_](const RecordingResult& result) {
-                             if (const auto* file = std::get_if<QString>(&result))
-                                 onFinish({*file, std::nullopt});
-                             else
-                                 onFinish({std::nullopt, std::get<RecorderError>(result)});
-                         });
+        reportRecorder(*recorder_, std::move(started), onFinish_);
         recorder_->start();
     }
     void stop() override { recorder_->stop(); }
