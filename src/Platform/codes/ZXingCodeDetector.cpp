@@ -89,6 +89,25 @@ void collect(const QImage& gray, const Search& search, std::vector<CodeDetection
     }
 }
 
+// Twice as wide, each new pixel a linear blend of its two nearest, centres aligned as a smooth
+// scale would place them. Done by hand: the general smooth scale costs thirty times as much on
+// a full screen and would be the slowest step of the whole reading.
+QImage twiceAsWide(const QImage& gray)
+{
+    const int w = gray.width();
+    QImage wide(w * 2, gray.height(), QImage::Format_Grayscale8);
+    for (int y = 0; y < gray.height(); ++y) {
+        const uchar* in = gray.constScanLine(y);
+        uchar* out = wide.scanLine(y);
+        for (int x = 0; x < w; ++x) {
+            const int left = in[std::max(0, x - 1)], here = in[x], right = in[std::min(w - 1, x + 1)];
+            out[2 * x] = uchar((3 * here + left + 2) / 4);
+            out[2 * x + 1] = uchar((3 * here + right + 2) / 4);
+        }
+    }
+    return wide;
+}
+
 QImage inverted(const QImage& gray)
 {
     QImage negative = gray.copy();
@@ -112,8 +131,7 @@ std::vector<CodeDetection> ZXingCodeDetector::detect(const QImage& image) const
         });
         auto wide = std::async(std::launch::async, [&gray] {
             std::vector<CodeDetection> found;
-            collect(gray.scaled(gray.width() * 2, gray.height(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation),
-                    kWideBars, found);
+            collect(twiceAsWide(gray), kWideBars, found);
             return found;
         });
         std::vector<CodeDetection> found;
