@@ -85,6 +85,27 @@ QString keyCombination(const QString& word)
     return fixed.join(QLatin1Char('+'));
 }
 
+QString fileMode(const QString& word)
+{
+    // Type, then read, write and run for the owner, the group and the others; an optional
+    // mark of further access rules at the end.
+    static const QRegularExpression kMode(QStringLiteral("^[-dlcbps]([-r][-wu][-xsStT]){3}[.+@]?$"));
+    if (!word.contains(QLatin1Char('u')) || !kMode.match(word).hasMatch())
+        return word;
+    QString fixed = word;
+    for (int i = 2; i <= 8; i += 3)
+        if (fixed[i] == QLatin1Char('u'))
+            fixed[i] = QLatin1Char('w');
+    return fixed;
+}
+
+bool joinAsOneAddress(const QString& previous, const QString& next)
+{
+    static const QRegularExpression kScheme(QStringLiteral("^(https?|s?ftp|file|ssh|git|wss?):$"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    return next.startsWith(QStringLiteral("//")) && kScheme.match(previous).hasMatch();
+}
+
 std::vector<bool> kept(const std::vector<Word>& line, bool pageHasText)
 {
     std::vector<bool> keep(line.size(), false);

@@ -41,4 +41,12 @@ bool looksLikeScreenToken(const QString& word);
 // and so does a combination written all in small letters ("ctrl+o" in a configuration file).
 QString keyCombination(const QString& word);
 
+// A file's mode as `ls -l` writes it ("-rwxr-xr-x", "drwx------"), from the way the models
+// misread a bitmap terminal's w: as u ("-ruxruxrux"). Other words come back unchanged.
+QString fileMode(const QString& word);
+
+// Whether two words the engine read apart are one address split after its scheme
+// ("https:" "//exemplo.com.br"): no address has a space there.
+bool joinAsOneAddress(const QString& previous, const QString& next);
+
 } // namespace Platform::ScreenTextWords

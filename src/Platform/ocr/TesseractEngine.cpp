@@ -233,14 +233,19 @@ private:
             float confidenceSum = 0;
             int kept = 0;
             bool previousKept = false;
+            QString previous;
             for (std::size_t i = 0; i < line.words.size(); ++i) {
                 if (!keep[l][i]) {
                     previousKept = false;
                     continue;
                 }
-                if (!text.isEmpty())
-                    text += previousKept && line.underscoreBefore[i] ? QLatin1Char('_') : QLatin1Char(' ');
-                text += ScreenTextWords::keyCombination(line.words[i].text);
+                const QString word = ScreenTextWords::fileMode(ScreenTextWords::keyCombination(line.words[i].text));
+                if (previousKept && line.underscoreBefore[i])
+                    text += QLatin1Char('_');
+                else if (!text.isEmpty() && !(previousKept && ScreenTextWords::joinAsOneAddress(previous, word)))
+                    text += QLatin1Char(' ');
+                text += word;
+                previous = word;
                 confidenceSum += line.words[i].confidence;
                 ++kept;
                 previousKept = true;
@@ -276,8 +281,7 @@ private:
             out.error = QString::fromStdString(error);
             return out;
         }
-        const int pageSegMode =
-            prepared.hardEdged ? shared_->config.hardEdgedPageSegMode : shared_->config.pageSegMode;
+        const int pageSegMode = prepared.hardEdged ? shared_->config.hardEdgedPageSegMode : shared_->config.pageSegMode;
         api->SetPageSegMode(static_cast<tesseract::PageSegMode>(pageSegMode));
         api->SetImage(part.constBits(), part.width(), part.height(), 1, int(part.bytesPerLine()));
         api->SetSourceResolution(int(kScreenDpi * prepared.scaleY));

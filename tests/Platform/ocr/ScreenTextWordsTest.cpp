@@ -86,3 +86,34 @@ TEST(ScreenTextWords, KeyCombinationsAreWrittenAsMenusWriteThem)
     for (const auto& [read, expected] : cases)
         EXPECT_EQ(keyCombination(QString::fromUtf8(read)), QString::fromUtf8(expected)) << read;
 }
+
+// A bitmap terminal's w read as u comes back in a file mode; words that are not a mode, even
+// close to one, stay as read.
+TEST(ScreenTextWords, FileModesGetTheirWBack)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"-ruxruxrux", "-rwxrwxrwx"},
+        {"druxr-xr-x", "drwxr-xr-x"},
+        {"lrwxruxrux", "lrwxrwxrwx"},
+        {"-ru-r--r--.", "-rw-r--r--."},
+        {"-rwsr-xr-x", "-rwsr-xr-x"},
+        {"drwxrwxrwt", "drwxrwxrwt"},
+        {"-ruxruxru", "-ruxruxru"}, // too short
+        {"durum-rux", "durum-rux"}, // a word
+        {"-rux", "-rux"},
+        {"xruxruxrux", "xruxruxrux"}, // no file type starts so
+        {"-uuxruxrux", "-uuxruxrux"}, // u where only r or - can be
+    };
+    for (const auto& [read, expected] : cases)
+        EXPECT_EQ(Platform::ScreenTextWords::fileMode(QString::fromUtf8(read)), QString::fromUtf8(expected)) << read;
+}
+
+TEST(ScreenTextWords, AnAddressSplitAfterItsSchemeIsOneWord)
+{
+    using Platform::ScreenTextWords::joinAsOneAddress;
+    EXPECT_TRUE(joinAsOneAddress(QStringLiteral("https:"), QStringLiteral("//exemplo.com.br/busca")));
+    EXPECT_TRUE(joinAsOneAddress(QStringLiteral("FILE:"), QStringLiteral("///tmp/a.txt")));
+    EXPECT_FALSE(joinAsOneAddress(QStringLiteral("Nota:"), QStringLiteral("//comentário")));
+    EXPECT_FALSE(joinAsOneAddress(QStringLiteral("https:"), QStringLiteral("exemplo.com.br")));
+    EXPECT_FALSE(joinAsOneAddress(QStringLiteral("xhttps:"), QStringLiteral("//a")));
+}
