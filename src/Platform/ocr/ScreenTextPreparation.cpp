@@ -28,9 +28,10 @@ namespace {
 std::array<int, 256> histogram(const QImage& grey)
 {
     std::array<int, 256> counts{};
+    const int width = grey.width();
     for (int y = 0; y < grey.height(); ++y) {
         const uchar* row = grey.constScanLine(y);
-        for (int x = 0; x < grey.width(); ++x)
+        for (int x = 0; x < width; ++x)
             ++counts[row[x]];
     }
     return counts;
@@ -75,9 +76,10 @@ int percentile(const std::array<int, 256>& counts, double fraction)
 
 void invert(QImage& grey)
 {
+    const int width = grey.width();
     for (int y = 0; y < grey.height(); ++y) {
         uchar* row = grey.scanLine(y);
-        for (int x = 0; x < grey.width(); ++x)
+        for (int x = 0; x < width; ++x)
             row[x] = uchar(255 - row[x]);
     }
 }
@@ -91,37 +93,67 @@ bool stretch(QImage& grey, int low, int high)
     std::array<uchar, 256> map{};
     for (int i = 0; i < 256; ++i)
         map[i] = uchar(std::clamp((i - low) * 255 / (high - low), 0, 255));
+    const int width = grey.width();
     for (int y = 0; y < grey.height(); ++y) {
         uchar* row = grey.scanLine(y);
-        for (int x = 0; x < grey.width(); ++x)
+        for (int x = 0; x < width; ++x)
             row[x] = map[row[x]];
     }
     return true;
 }
 
-// Running minimum over a window of 2 * radius + 1 along rows, then along columns.
+// The minimum of every window of 2 * radius + 1 values along a line, in constant time a value:
+// minima running forward and backward within blocks of the window's size, so a window is the
+// minimum of one value of each of the two blocks it spans.
+void windowMinimum(const uchar* in, int inStride, uchar* out, int outStride, int count, int radius,
+                   std::vector<uchar>& forward, std::vector<uchar>& backward)
+{
+    const int size = 2 * radius + 1;
+    forward.resize(size_t(count));
+    backward.resize(size_t(count));
+    for (int i = 0; i < count; ++i) {
+        const uchar v = in[i * inStride];
+        forward[size_t(i)] = i % size == 0 ? v : std::min(forward[size_t(i - 1)], v);
+    }
+    for (int i = count - 1; i >= 0; --i) {
+        const uchar v = in[i * inStride];
+        backward[size_t(i)] = (i + 1) % size == 0 || i == count - 1 ? v : std::min(backward[size_t(i + 1)], v);
+    }
+    for (int i = 0; i < count; ++i) {
+        const int first = std::max(0, i - radius), last = std::min(count - 1, i + radius);
+        uchar m = 0;
+        if (first / size != last / size)
+            m = std::min(backward[size_t(first)], forward[size_t(last)]);
+        else if (first % size == 0)
+            m = forward[size_t(last)];
+        else // a window cut short by the end of the line
+            m = backward[size_t(first)];
+        out[i * outStride] = m;
+    }
+}
+
+} // namespace
+
 QImage localMinimum(const QImage& grey, int radius)
 {
     const int w = grey.width(), h = grey.height();
-    QImage across(w, h, QImage::Format_Grayscale8);
-    std::vector<uchar> line;
-    for (int y = 0; y < h; ++y) {
-        const uchar* in = grey.constScanLine(y);
-        uchar* out = across.scanLine(y);
-        for (int x = 0; x < w; ++x)
-            out[x] = *std::min_element(in + std::max(0, x - radius), in + std::min(w, x + radius + 1));
-    }
     QImage both(w, h, QImage::Format_Grayscale8);
-    line.resize(size_t(h));
+    std::vector<uchar> forward, backward;
+    for (int y = 0; y < h; ++y)
+        windowMinimum(grey.constScanLine(y), 1, both.scanLine(y), 1, w, radius, forward, backward);
+    // Each column is copied out first, so its minima are written over the row minima they read.
+    std::vector<uchar> column(static_cast<std::size_t>(h));
+    const auto stride = int(both.bytesPerLine());
+    uchar* bits = both.bits();
     for (int x = 0; x < w; ++x) {
         for (int y = 0; y < h; ++y)
-            line[size_t(y)] = across.constScanLine(y)[x];
-        for (int y = 0; y < h; ++y)
-            both.scanLine(y)[x] =
-                *std::min_element(line.begin() + std::max(0, y - radius), line.begin() + std::min(h, y + radius + 1));
+            column[size_t(y)] = bits[y * stride + x];
+        windowMinimum(column.data(), 1, bits + x, stride, h, radius, forward, backward);
     }
     return both;
 }
+
+namespace {
 
 // Ink whose neighbourhood is lighter than the darkest ink of the image is stretched so its
 // darkest pixels become as dark: grey shortcuts then read like the labels beside them. Flat
@@ -134,10 +166,11 @@ void evenContrast(QImage& grey, int radius, int background)
     if (background - darkest < kLeastDepth)
         return;
     const QImage minimum = localMinimum(grey, radius);
+    const int width = grey.width();
     for (int y = 0; y < grey.height(); ++y) {
         uchar* row = grey.scanLine(y);
         const uchar* low = minimum.constScanLine(y);
-        for (int x = 0; x < grey.width(); ++x) {
+        for (int x = 0; x < width; ++x) {
             const int depth = background - low[x];
             if (depth < kLeastDepth || low[x] <= darkest + 16)
                 continue;
@@ -177,9 +210,10 @@ std::vector<Band> bands(const QImage& prepared, int count)
     const int threshold = backgroundLevel(counts) - 60;
     std::vector<int> inkPerRow(size_t(h), 0);
     long long total = 0;
+    const int width = prepared.width();
     for (int y = 0; y < h; ++y) {
         const uchar* row = prepared.constScanLine(y);
-        for (int x = 0; x < prepared.width(); ++x)
+        for (int x = 0; x < width; ++x)
             inkPerRow[size_t(y)] += row[x] < threshold;
         total += inkPerRow[size_t(y)];
     }

@@ -54,6 +54,8 @@ PreparedImage prepare(const QImage& image, const PreparationParams& params);
 // The median height of the rows of ink, in pixels, of a greyscale image with dark text;
 // 0 when there is no text-like ink.
 double typicalLineHeight(const QImage& grey);
+// Every pixel of a greyscale image the darkest within the square of 2 * radius + 1 around it.
+QImage localMinimum(const QImage& grey, int radius);
 // True when the ink of a greyscale image has almost no intermediate greys: text drawn
 // without anti-aliasing.
 bool isHardEdged(const QImage& grey);

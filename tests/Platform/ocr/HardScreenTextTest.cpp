@@ -114,6 +114,32 @@ TEST(HardScreenText, BandsCutOnlyBetweenLinesAndCoverThePage)
     EXPECT_EQ(Platform::ScreenTextPreparation::bands(solid, 4).size(), 1u);
 }
 
+// The fast running minimum against the plain one, on noise, for windows smaller and larger
+// than the picture, at its edges too.
+TEST(HardScreenText, LocalMinimumIsTheDarkestPixelAround)
+{
+    QImage grey(37, 23, QImage::Format_Grayscale8);
+    std::uint32_t seed = 7;
+    for (int y = 0; y < grey.height(); ++y)
+        for (int x = 0; x < grey.width(); ++x) {
+            seed = seed * 1664525u + 1013904223u;
+            grey.scanLine(y)[x] = uchar(seed >> 24);
+        }
+    for (int radius : {1, 2, 5, 11, 30}) {
+        const QImage fast = Platform::ScreenTextPreparation::localMinimum(grey, radius);
+        int wrong = 0;
+        for (int y = 0; y < grey.height(); ++y)
+            for (int x = 0; x < grey.width(); ++x) {
+                uchar darkest = 255;
+                for (int v = std::max(0, y - radius); v <= std::min(grey.height() - 1, y + radius); ++v)
+                    for (int u = std::max(0, x - radius); u <= std::min(grey.width() - 1, x + radius); ++u)
+                        darkest = std::min(darkest, grey.constScanLine(v)[u]);
+                wrong += fast.constScanLine(y)[x] != darkest;
+            }
+        EXPECT_EQ(wrong, 0) << "radius " << radius;
+    }
+}
+
 TEST(HardScreenText, BitmapFontsAreToldFromSmoothText)
 {
     const auto standard = Platform::ScreenTextPreparation::standard();
