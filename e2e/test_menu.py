@@ -254,8 +254,10 @@ class SystemWideKeys(LumzoTestCase):
 
     def test_the_keys_reach_their_commands_whatever_the_locks(self):
         self.desktop.start_lumzo()
-        time.sleep(0.5)
-        expected = []
+        # The icon shows before the keys are grabbed: the screen key is pressed until one arrives.
+        self.desktop.press_until("ctrl+shift+1", lambda: len(self.command_log()) > 0, what="the keys grabbed",
+                                 every=3.0)
+        expected = self.command_log()
         for numlock, capslock in ((False, False), (True, False), (True, True), (False, True)):
             if numlock != self.lock_on("Num Lock"):
                 self.press("Num_Lock")
