@@ -99,6 +99,19 @@ QString fileMode(const QString& word)
     return fixed;
 }
 
+QString straightQuotes(const QString& word)
+{
+    QString plain = word;
+    for (QChar& c : plain) {
+        const char16_t u = c.unicode();
+        if (u == u'\u2018' || u == u'\u2019' || u == u'\u201A')
+            c = QLatin1Char('\'');
+        else if (u == u'\u201C' || u == u'\u201D' || u == u'\u201E')
+            c = QLatin1Char('"');
+    }
+    return plain;
+}
+
 bool joinAsOneAddress(const QString& previous, const QString& next)
 {
     static const QRegularExpression kScheme(QStringLiteral("^(https?|s?ftp|file|ssh|git|wss?):$"),

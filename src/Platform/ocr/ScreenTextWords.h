@@ -45,6 +45,11 @@ QString keyCombination(const QString& word);
 // misread a bitmap terminal's w: as u ("-ruxruxrux"). Other words come back unchanged.
 QString fileMode(const QString& word);
 
+// Typographic quotes as straight ones. For text drawn without anti-aliasing: a terminal in a
+// core bitmap font shows the straight quotes of what is typed there, and the models, trained
+// on print, read them curly.
+QString straightQuotes(const QString& word);
+
 // Whether two words the engine read apart are one address split after its scheme
 // ("https:" "//exemplo.com.br"): no address has a space there.
 bool joinAsOneAddress(const QString& previous, const QString& next);

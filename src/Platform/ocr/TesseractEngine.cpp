@@ -388,6 +388,8 @@ private:
                     QString text = QString::fromUtf8(word.get());
                     if (prepared.hardEdged && text.contains(QLatin1Char(',')))
                         text = stopsReadAsCommas(*it, part);
+                    if (prepared.hardEdged)
+                        text = ScreenTextWords::straightQuotes(text);
                     words.push_back(
                         {text, it->Confidence(tesseract::RIL_WORD), it->WordIsFromDictionary(), it->WordIsNumeric()});
                     boxes.emplace_back(left, wordTop, right - left, bottom - wordTop);

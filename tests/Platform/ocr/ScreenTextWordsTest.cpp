@@ -117,3 +117,14 @@ TEST(ScreenTextWords, AnAddressSplitAfterItsSchemeIsOneWord)
     EXPECT_FALSE(joinAsOneAddress(QStringLiteral("https:"), QStringLiteral("exemplo.com.br")));
     EXPECT_FALSE(joinAsOneAddress(QStringLiteral("xhttps:"), QStringLiteral("//a")));
 }
+
+TEST(ScreenTextWords, TypographicQuotesBecomeStraight)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"‘erro’", "'erro'"},     {"“fix:", "\"fix:"},  {"user_name”", "user_name\""},
+        {"„baixo“", "\"baixo\""}, {"d'água", "d'água"}, {"«citação»", "«citação»"},
+    };
+    for (const auto& [read, expected] : cases)
+        EXPECT_EQ(Platform::ScreenTextWords::straightQuotes(QString::fromUtf8(read)), QString::fromUtf8(expected))
+            << read;
+}
