@@ -99,6 +99,19 @@ QString fileMode(const QString& word)
     return fixed;
 }
 
+QString hexNumber(const QString& word)
+{
+    // Digits alone after the x: "Oxford" and "OxA" stay words.
+    static const QRegularExpression kHex(QStringLiteral("^O(x[0-9A-Fa-f]*[0-9][0-9A-Fa-f]*[,;:)\\]]*)$"));
+    const QRegularExpressionMatch m = kHex.match(word);
+    return m.hasMatch() ? QLatin1Char('0') + m.captured(1) : word;
+}
+
+QString asWritten(const QString& word)
+{
+    return hexNumber(fileMode(keyCombination(word)));
+}
+
 QString straightQuotes(const QString& word)
 {
     QString plain = word;

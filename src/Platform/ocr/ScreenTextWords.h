@@ -45,6 +45,14 @@ QString keyCombination(const QString& word);
 // misread a bitmap terminal's w: as u ("-ruxruxrux"). Other words come back unchanged.
 QString fileMode(const QString& word);
 
+// A hexadecimal number whose leading zero the models read as the letter O ("Ox1F" → "0x1F").
+// Other words come back unchanged.
+QString hexNumber(const QString& word);
+
+// A word as screens write it: keyCombination, fileMode and hexNumber, each of which leaves
+// other words alone.
+QString asWritten(const QString& word);
+
 // Typographic quotes as straight ones. For text drawn without anti-aliasing: a terminal in a
 // core bitmap font shows the straight quotes of what is typed there, and the models, trained
 // on print, read them curly.

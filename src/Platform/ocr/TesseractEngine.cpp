@@ -239,7 +239,7 @@ private:
                     previousKept = false;
                     continue;
                 }
-                const QString word = ScreenTextWords::fileMode(ScreenTextWords::keyCombination(line.words[i].text));
+                const QString word = ScreenTextWords::asWritten(line.words[i].text);
                 if (previousKept && line.underscoreBefore[i])
                     text += QLatin1Char('_');
                 else if (!text.isEmpty() && !(previousKept && ScreenTextWords::joinAsOneAddress(previous, word)))

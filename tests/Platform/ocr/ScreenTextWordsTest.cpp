@@ -128,3 +128,15 @@ TEST(ScreenTextWords, TypographicQuotesBecomeStraight)
         EXPECT_EQ(Platform::ScreenTextWords::straightQuotes(QString::fromUtf8(read)), QString::fromUtf8(expected))
             << read;
 }
+
+TEST(ScreenTextWords, HexNumbersGetTheirZeroBack)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"Ox1F", "0x1F"}, {"Ox00ff;", "0x00ff;"}, {"Ox7)", "0x7)"}, {"Oxford", "Oxford"},
+        {"OxA", "OxA"},   {"Ox", "Ox"},           {"0x1F", "0x1F"}, {"Box1", "Box1"},
+    };
+    for (const auto& [read, expected] : cases)
+        EXPECT_EQ(Platform::ScreenTextWords::hexNumber(QString::fromUtf8(read)), QString::fromUtf8(expected)) << read;
+    EXPECT_EQ(Platform::ScreenTextWords::asWritten(QStringLiteral("Ctri+Shift+s")), QStringLiteral("Ctrl+Shift+S"));
+    EXPECT_EQ(Platform::ScreenTextWords::asWritten(QStringLiteral("-ru-r--r--")), QStringLiteral("-rw-r--r--"));
+}
