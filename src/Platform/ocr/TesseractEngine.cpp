@@ -498,10 +498,27 @@ private:
         };
         auto darkShare = [&](int y) { return share(y, x0, x1); };
         const int below = std::max(3, line.height() / 3);
+        // One unbroken run of ink across at least `least` of the gap on row y.
+        auto oneRun = [&](int y, double least) {
+            if (y < 0 || y >= grey.height())
+                return false;
+            const uchar* row = grey.constScanLine(y);
+            int longest = 0, run = 0, dark = 0;
+            for (int x = std::max(0, x0); x < std::min(grey.width(), x1); ++x) {
+                run = row[x] < kInk ? run + 1 : 0;
+                dark += row[x] < kInk;
+                longest = std::max(longest, run);
+            }
+            return longest == dark && longest >= least * gap;
+        };
         int ruleRow = -1;
         for (int y = baseline - 1; y <= baseline + below && ruleRow < 0; ++y)
-            // A proportional font's underscore is narrower than the gap around it.
-            if (darkShare(y) >= 0.55)
+            // A proportional font's underscore is narrower than the gap around it, and the
+            // recogniser may give part of it to the word beside it: then half the gap holds it,
+            // as one thin run with nothing just over or under it (the bottoms of the letters beside
+            // it, or a descender's edge, are not thin).
+            if (darkShare(y) >= 0.55 || (oneRun(y, 0.45) && share(y - 2, x0, x1) < 0.15 &&
+                                         share(y + 3, x0, x1) < 0.15 && share(y + 4, x0, x1, kSolidInk) < 0.15))
                 ruleRow = y;
         if (ruleRow < 0)
             return false;

@@ -240,3 +240,20 @@ TEST(HardScreenText, BitmapFullStopsAndCommasKeepTheirKind)
     for (const char* piece : {"notas.txt", "planilha.ods", "app_main.o", "3,5", "10,", "12,75"})
         EXPECT_TRUE(text.contains(QLatin1String(piece))) << piece << " in\n" << qPrintable(text);
 }
+
+// A proportional font's underscore fills about half the gap between its words, and the engine
+// may give part of it to the word after: it is still an underscore. Descenders beside a plain
+// space are not.
+TEST(HardScreenText, UnderscoresInProportionalTextSurviveAndDescendersAreNoUnderscore)
+{
+    TestSupport::PageLook look;
+    look.pixelSize = 12;
+    look.background = QColor(0x1e, 0x1e, 0x1e);
+    look.ink = QColor(0xe0, 0xe0, 0xe0);
+    const ReadingFixture f =
+        TestSupport::renderPage(QStringLiteral("columns"),
+                                {QStringLiteral("foto_praia.jpg"), QStringLiteral("jogo pago gaja yoga pipa")}, look);
+    const QString text = TestSupport::normaliseText(readText(f.image, std::make_shared<Platform::TesseractEngine>()));
+    for (const char* piece : {"foto_praia.jpg", "jogo pago gaja yoga pipa"})
+        EXPECT_TRUE(text.contains(QLatin1String(piece))) << piece << " in\n" << qPrintable(text);
+}
