@@ -108,17 +108,19 @@ class WaylandRecording(WaylandTestCase):
         for t, slot in zip(times, slots):
             self.assertAlmostEqual(t * FPS, slot, delta=0.01)
         self.assertEqual(len(slots), len(set(slots)))
-        gaps = [b - a for a, b in zip(slots, slots[1:])]
-        # On two cores the player and the compositor, sharing them with the recorder, skip more.
-        self.assertLessEqual(max(gaps), 3 if len(os.sched_getaffinity(0)) > 2 else 6, gaps)
-        self.assertGreaterEqual(len(slots), 0.7 * FPS * 5, slots)
-        self.assertAlmostEqual(times[-1], 5, delta=0.6)
         # The engine's own count: no slot was passed over because the capture fell behind.
         closed = re.search(r"recording closed: (\d+) frames on (\d+) slots at (\d+) fps, (\d+) missed, (\d+) dropped",
                            d.lumzo_output())
         self.assertTrue(closed, d.lumzo_output())
         self.assertEqual(int(closed.group(3)), FPS)
         self.assertEqual(int(closed.group(4)), 0, closed.group(0))
+        gaps = [b - a for a, b in zip(slots, slots[1:])]
+        # On two cores the player and the compositor, sharing them with the recorder, skip more:
+        # longer gaps and fewer frames, none of them missed by the recorder (above).
+        two_cores = len(os.sched_getaffinity(0)) <= 2
+        self.assertLessEqual(max(gaps), 6 if two_cores else 3, gaps)
+        self.assertGreaterEqual(len(slots), (0.5 if two_cores else 0.7) * FPS * 5, slots)
+        self.assertAlmostEqual(times[-1], 5, delta=0.6)
         setup = self.log_figure(r"the portal's setup took (\d+) ms")
         first = self.log_figure(r"first picture after (\d+) ms")
         print(f"\nscreencast through the program: portal setup {setup[0]} ms, first picture {first[0]} ms "
