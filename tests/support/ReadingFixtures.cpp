@@ -142,6 +142,15 @@ const QStringList kListingHeldOutLater = {
     QStringLiteral("$ make -j4 && ./teste --verbose"),
 };
 
+const QStringList kListingTunedLater = {
+    QStringLiteral("-rw------- 1 paulo paulo  220 Feb  9 17:45 .bash_logout"),
+    QStringLiteral("crw-rw---- 1 root  video 226, 0 Apr  2 07:01 card0"),
+    QStringLiteral("tcp   LISTEN 0  128  127.0.0.1:5432  0.0.0.0:*"),
+    QStringLiteral("$ tar -xzf dados_2024.tar.gz -C ~/projetos/"),
+    QStringLiteral("warning: unused variable 'indice' [-Wunused]"),
+    QStringLiteral("Mem:  15Gi  7,2Gi  1,1Gi  412Mi  6,9Gi"),
+};
+
 } // namespace
 
 QStringList readingCategories()
@@ -368,6 +377,48 @@ std::vector<ReadingFixture> readingFixtures(FixtureSet set)
         for (const ScreenTextFixture& s : screenTextFixtures())
             if (s.name.contains(QLatin1String("-12px-1x")) || s.name.contains(QLatin1String("-14px-1x")))
                 addClean(out, s);
+    } else if (set == FixtureSet::tunedLater) {
+        const QString cantarell = QStringLiteral("Cantarell"), condensed = QStringLiteral("DejaVu Sans Condensed");
+        const QString gothic = QStringLiteral("URW Gothic"), narrow = QStringLiteral("Nimbus Sans Narrow");
+        const QStringList menu = {QStringLiteral("Desfazer\t") + faint(QStringLiteral("Ctrl+Z")),
+                                  QStringLiteral("Refazer\t") + faint(QStringLiteral("Ctrl+Shift+Z")),
+                                  QStringLiteral("Selecionar tudo\t") + faint(QStringLiteral("Ctrl+A")),
+                                  QStringLiteral("Preferências\t") + faint(QStringLiteral("Alt+F7")),
+                                  QStringLiteral("Sair\t") + faint(QStringLiteral("Ctrl+Q")),
+                                  faint(QStringLiteral("Senha (mínimo 8 caracteres)")),
+                                  faint(QStringLiteral("Última sincronização: ontem às 22:10"))};
+        add(out, lc, menu, kLight, cantarell, 13);
+        add(out, lc, menu, kDark, cantarell, 15);
+        add(out, lc, menu, kGreyPanel, condensed, 12);
+        add(out, lc, menu, kLight, gothic, 14);
+
+        const QStringList disk = {QStringLiteral("Pasta\tItens\tEspaço"), QStringLiteral("Imagens\t1.318\t4,7 GB"),
+                                  QStringLiteral("Músicas\t642\t3,1 GB"), QStringLiteral("Vídeos\t27\t18,9 GB"),
+                                  QStringLiteral("Modelos\t0\t0 KB")};
+        add(out, cols, disk, kLight, cantarell, 13);
+        add(out, cols, disk, kDark, condensed, 13);
+
+        const QStringList links = {QStringLiteral("https://docs.exemplo.org/pt-BR/guia/instalação.html"),
+                                   QStringLiteral("C:\\Users\\Ana\\Área de Trabalho\\nota.txt"),
+                                   QStringLiteral("ssh://deploy@10.0.0.12:2222/srv/app"),
+                                   QStringLiteral("lista[i + 1] = {\"chave\": valor}  // índice"),
+                                   QStringLiteral("mailto:suporte@loja-exemplo.com.br?subject=Pedido_4471"),
+                                   QStringLiteral("/usr/share/applications/org.exemplo.Editor.desktop")};
+        add(out, addr, links, kLight, cantarell, 14);
+        add(out, addr, links, kDark, condensed, 13);
+        add(out, addr, links, kGreyPanel, narrow, 15);
+
+        addBitmap(out, kListingTunedLater, kTerminal, QStringLiteral("6x13B.pcf.gz"));
+        addBitmap(out, kListingTunedLater, kTerminalDark, QStringLiteral("8x16.pcf.gz"));
+        addBitmap(out, kListingTunedLater, kTerminal, QStringLiteral("9x18.pcf.gz"));
+        addBitmap(out, kListingTunedLater, kTerminalDark, QStringLiteral("7x13B.pcf.gz"));
+        addBitmap(out, kListingTunedLater, kTerminal, QStringLiteral("6x9.pcf.gz"));
+
+        addNoText(out, 9, {640, 120});
+        addNoText(out, 10, {320, 320});
+
+        for (const QString& kind : screenTextKinds())
+            addClean(out, renderScreenText({kind, Theme::dark, 15, 1}));
     } else {
         const QStringList menu = {QStringLiteral("Copiar\t") + faint(QStringLiteral("Ctrl+C")),
                                   QStringLiteral("Colar especial\t") + faint(QStringLiteral("Ctrl+Shift+V")),

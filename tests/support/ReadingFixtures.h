@@ -12,9 +12,11 @@ namespace TestSupport {
 
 // Screen text where reading used to fail: faint secondary text, tables with number columns,
 // addresses and code punctuation with accents, the X core bitmap fonts of a plain terminal,
-// and pictures with no text at all. Two disjoint sets: `tuned` is what the preparation was
-// adjusted on; `heldOut` (other wording, fonts, sizes and greys) is only ever measured.
-enum class FixtureSet { tuned, heldOut };
+// and pictures with no text at all. Disjoint sets: `tuned` is what the preparation was
+// adjusted on; `tunedLater` was grown afterwards, in faces neither other set uses, to tune
+// general rules on screens the first tuning never saw; `heldOut` (other wording, fonts, sizes
+// and greys) is only ever measured.
+enum class FixtureSet { tuned, tunedLater, heldOut };
 
 QStringList readingCategories(); // "low-contrast", "columns", "addresses", "terminal-bitmap", "no-text", "clean"
 

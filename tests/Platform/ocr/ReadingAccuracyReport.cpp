@@ -3,7 +3,7 @@
 // a check: run it with
 //   PlatformTests --gtest_also_run_disabled_tests --gtest_filter='ReadingAccuracy.*'
 // LUMZO_OCR_FIXTURE_DIR=<dir> keeps the fixtures as PNG; LUMZO_OCR_VERBOSE=1 prints misreadings;
-// LUMZO_OCR_CATEGORY=<category> measures one category; LUMZO_OCR_ONLY_OURS=1 skips the plain reader;
+// LUMZO_OCR_CATEGORY=<category> measures one category; LUMZO_OCR_SET=tuned|later|held-out one set; LUMZO_OCR_ONLY_OURS=1 skips the plain reader;
 // the settings tried instead of the standard ones are in support/EngineChoices.h.
 
 #include "ocr/OCRLayout.h"
@@ -53,6 +53,19 @@ struct Tally {
     int invented = 0; // characters read on pictures with no text
 };
 
+QString setName(FixtureSet set)
+{
+    switch (set) {
+    case FixtureSet::tuned:
+        return QStringLiteral("tuned   ");
+    case FixtureSet::tunedLater:
+        return QStringLiteral("later   ");
+    case FixtureSet::heldOut:
+        break;
+    }
+    return QStringLiteral("held-out");
+}
+
 void report(const char* reader, FixtureSet set, const std::function<QString(const ReadingFixture&)>& read)
 {
     std::map<QString, Tally> tallies;
@@ -84,7 +97,7 @@ void report(const char* reader, FixtureSet set, const std::function<QString(cons
     }
     QString row = QStringLiteral("| %1 | %2 |")
                       .arg(QLatin1String(reader), -24)
-                      .arg(set == FixtureSet::tuned ? QStringLiteral("tuned   ") : QStringLiteral("held-out"));
+                      .arg(setName(set));
     int allErrors = 0, allLength = 0;
     for (const QString& category : TestSupport::readingCategories()) {
         const Tally& t = tallies[category];
@@ -115,13 +128,16 @@ TEST(ReadingAccuracy, DISABLED_Report)
         dir = temp.path();
     QDir().mkpath(dir);
     auto pathOf = [&](const ReadingFixture& f) { return dir + QLatin1Char('/') + f.name + QStringLiteral(".png"); };
-    for (const FixtureSet set : {FixtureSet::tuned, FixtureSet::heldOut})
+    for (const FixtureSet set : {FixtureSet::tuned, FixtureSet::tunedLater, FixtureSet::heldOut})
         for (const ReadingFixture& f : TestSupport::readingFixtures(set))
             f.image.save(pathOf(f));
 
     std::printf("| reader | set | CER %% low-contrast | columns | cells | addresses | terminal-bitmap | no-text "
                 "(invented) | clean | all | ms/image |\n");
-    for (const FixtureSet set : {FixtureSet::tuned, FixtureSet::heldOut}) {
+    const QString onlySet = qEnvironmentVariable("LUMZO_OCR_SET"); // "tuned", "later" or "held-out"
+    for (const FixtureSet set : {FixtureSet::tuned, FixtureSet::tunedLater, FixtureSet::heldOut}) {
+        if (!onlySet.isEmpty() && onlySet != setName(set).trimmed())
+            continue;
         if (!QStandardPaths::findExecutable(QStringLiteral("tesseract")).isEmpty() &&
             !qEnvironmentVariableIsSet("LUMZO_OCR_ONLY_OURS"))
             report("tesseract -l por+eng", set, [&](const ReadingFixture& f) { return readWithPlainTool(pathOf(f)); });
