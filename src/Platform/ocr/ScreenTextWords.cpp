@@ -148,8 +148,10 @@ std::vector<bool> kept(const std::vector<Word>& line, bool pageHasText)
     const bool looksLikeIcons = mean < kCertainLine && std::all_of(line.begin(), line.end(), [](const Word& w) {
                                     return w.text.size() <= kShortWord;
                                 });
-    const bool evidence = std::any_of(line.begin(), line.end(), [](const Word& w) {
-        return w.confidence >= kTokenEvidence && !isShapeToken(w.text) && (w.numeric || looksLikeScreenToken(w.text));
+    // A lone digit is no evidence on a page without text: a ring or a tick reads as 0 or 5.
+    const bool evidence = std::any_of(line.begin(), line.end(), [&](const Word& w) {
+        return w.confidence >= kTokenEvidence && !isShapeToken(w.text) &&
+               (w.text.size() > 1 || pageHasText) && (w.numeric || looksLikeScreenToken(w.text));
     });
     if (looksLikeIcons && !evidence && (!pageHasText || mean < kDoubtful))
         return keep;

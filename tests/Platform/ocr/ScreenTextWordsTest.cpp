@@ -15,7 +15,7 @@ Word w(const char* text, float confidence, bool dictionary = false, bool numeric
 } // namespace
 
 // What an icon sheet reads as: a few short, middling words a line. All of it goes, but an
-// address or a key combination the engine found there stays.
+// address, a key combination or a number of some length the engine found there stays.
 TEST(ScreenTextWords, APageWithNothingReadWithConfidenceKeepsOnlyWhatLooksLikeScreenText)
 {
     const std::vector<std::vector<Word>> page = {
@@ -23,15 +23,19 @@ TEST(ScreenTextWords, APageWithNothingReadWithConfidenceKeepsOnlyWhatLooksLikeSc
         {w("Ill", 72, true), w("O", 85)},
         {w("MOMO", 87, true)},
         {w("00%", 26), w("MO", 26, true)},
+        // A ring read as a digit among the shapes is no number.
+        {w("x", 57, true), w("O", 96, true), w("ke", 51, true), w("5", 86, false, true)},
         {w("Ctrl+N", 48)},
         {w("https://exemplo.com.br/a?b=1", 34)},
+        {w("x", 57, true), w("12", 86, false, true)},
     };
     const auto keep = keptOnPage(page);
-    for (std::size_t l = 0; l < 4; ++l)
+    for (std::size_t l = 0; l < 5; ++l)
         for (bool k : keep[l])
             EXPECT_FALSE(k) << "line " << l;
-    EXPECT_TRUE(keep[4][0]);
     EXPECT_TRUE(keep[5][0]);
+    EXPECT_TRUE(keep[6][0]);
+    EXPECT_TRUE(keep[7][1]);
 }
 
 // On a page of text a doubtful word is misread text and stays; short real lines stay; a
