@@ -89,12 +89,12 @@ QString fileMode(const QString& word)
 {
     // Type, then read, write and run for the owner, the group and the others; an optional
     // mark of further access rules at the end.
-    static const QRegularExpression kMode(QStringLiteral("^[-dlcbps]([-r][-wu][-xsStT]){3}[.+@]?$"));
-    if (!word.contains(QLatin1Char('u')) || !kMode.match(word).hasMatch())
+    static const QRegularExpression kMode(QStringLiteral("^[-dlcbps]([-r][-wuy][-xsStT]){3}[.+@]?$"));
+    if (!kMode.match(word).hasMatch())
         return word;
     QString fixed = word;
     for (int i = 2; i <= 8; i += 3)
-        if (fixed[i] == QLatin1Char('u'))
+        if (fixed[i] == QLatin1Char('u') || fixed[i] == QLatin1Char('y'))
             fixed[i] = QLatin1Char('w');
     return fixed;
 }
@@ -150,8 +150,8 @@ std::vector<bool> kept(const std::vector<Word>& line, bool pageHasText)
                                 });
     // A lone digit is no evidence on a page without text: a ring or a tick reads as 0 or 5.
     const bool evidence = std::any_of(line.begin(), line.end(), [&](const Word& w) {
-        return w.confidence >= kTokenEvidence && !isShapeToken(w.text) &&
-               (w.text.size() > 1 || pageHasText) && (w.numeric || looksLikeScreenToken(w.text));
+        return w.confidence >= kTokenEvidence && !isShapeToken(w.text) && (w.text.size() > 1 || pageHasText) &&
+               (w.numeric || looksLikeScreenToken(w.text));
     });
     if (looksLikeIcons && !evidence && (!pageHasText || mean < kDoubtful))
         return keep;

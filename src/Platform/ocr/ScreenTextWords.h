@@ -42,7 +42,7 @@ bool looksLikeScreenToken(const QString& word);
 QString keyCombination(const QString& word);
 
 // A file's mode as `ls -l` writes it ("-rwxr-xr-x", "drwx------"), from the way the models
-// misread a bitmap terminal's w: as u ("-ruxruxrux"). Other words come back unchanged.
+// misread a bitmap terminal's w: as u or y ("-ruxruxrux"). Other words come back unchanged.
 QString fileMode(const QString& word);
 
 // A hexadecimal number whose leading zero the models read as the letter O ("Ox1F" → "0x1F").

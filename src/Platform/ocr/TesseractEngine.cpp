@@ -1,5 +1,6 @@
 #include "ocr/TesseractEngine.h"
 
+#include "ocr/BitmapGlyphs.h"
 #include "ocr/ScreenTextWords.h"
 #include "ocr/TesseractLanguages.h"
 #include "ocr/WorkerBudget.h"
@@ -366,6 +367,8 @@ private:
         it->PageIterator::Begin();
         if (it->Empty(tesseract::RIL_WORD))
             return lines;
+        // A bitmap font's character cell, measured on the first line that needs it.
+        double cell = 0;
         bool more = true;
         while (more) {
             QuilmoCore::EngineObservation o;
@@ -386,8 +389,12 @@ private:
                 it->BoundingBox(tesseract::RIL_WORD, &left, &wordTop, &right, &bottom);
                 if (word && *word.get()) {
                     QString text = QString::fromUtf8(word.get());
-                    if (prepared.hardEdged && text.contains(QLatin1Char(',')))
-                        text = stopsReadAsCommas(*it, part);
+                    if (prepared.hardEdged && std::any_of(text.begin(), text.end(), isCommaOrDash)) {
+                        if (cell == 0)
+                            cell = cellWidth(api);
+                        text =
+                            mendSymbols(*it, part, cell, QRect(QPoint(left, wordTop), QPoint(right - 1, bottom - 1)));
+                    }
                     if (prepared.hardEdged)
                         text = ScreenTextWords::straightQuotes(text);
                     words.push_back(
@@ -410,56 +417,91 @@ private:
         return lines;
     }
 
-    // The full stop of a bitmap terminal font is a square dot that, scaled up, the models take
-    // for a comma ("notas,txt"). A comma's stroke leans: its ink lies further left at the
-    // bottom than at the top; a dot's does not. The word's text, symbol by symbol, with such
-    // commas made full stops again. Anti-aliased text keeps its commas: there the engine
-    // tells them apart itself.
-    static QString stopsReadAsCommas(const tesseract::ResultIterator& word, const QImage& grey)
+    static bool isCommaOrDash(QChar c) { return c == QLatin1Char(',') || isDash(c); }
+    static bool isDash(QChar c)
     {
+        return c.unicode() >= 0x2013 && c.unicode() <= 0x2015; // en dash, em dash, horizontal bar
+    }
+
+    // A bitmap terminal font is set in cells of one width. The median step from one symbol to
+    // the next inside a word is about that width; 0 when the page has too few symbols to tell.
+    static double cellWidth(tesseract::TessBaseAPI& api)
+    {
+        const std::unique_ptr<tesseract::ResultIterator> it(api.GetIterator());
+        std::vector<int> steps;
+        if (!it)
+            return 0;
+        it->PageIterator::Begin();
+        int previousLeft = -1;
+        do {
+            int left = 0, top = 0, right = 0, bottom = 0;
+            if (it->PageIterator::IsAtBeginningOf(tesseract::RIL_WORD))
+                previousLeft = -1;
+            if (!it->BoundingBox(tesseract::RIL_SYMBOL, &left, &top, &right, &bottom))
+                continue;
+            if (previousLeft >= 0 && left > previousLeft)
+                steps.push_back(left - previousLeft);
+            previousLeft = left;
+        } while (it->PageIterator::Next(tesseract::RIL_SYMBOL));
+        if (steps.size() < 8)
+            return 0;
+        std::nth_element(steps.begin(), steps.begin() + std::ptrdiff_t(steps.size() / 2), steps.end());
+        return steps[steps.size() / 2];
+    }
+
+    // The word's text, symbol by symbol, with two misreadings of bitmap terminal fonts mended.
+    // - The full stop is a square dot that, scaled up, the models take for a comma
+    //   ("notas,txt"). A comma has a tail (BitmapGlyphs::hasTail); such commas without one become stops.
+    // - A bold or small font draws its hyphen across the whole cell, so a run of them is one
+    //   unbroken line the models read as a dash ("-rw———" for "-rw-------"): as many hyphens
+    //   as the cells it spans. Terminals show what was typed, and that is hyphens.
+    // Anti-aliased text keeps both: there the engine tells them apart itself.
+    static QString mendSymbols(const tesseract::ResultIterator& word, const QImage& grey, double cell,
+                               const QRect& wordBox)
+    {
+        struct Piece {
+            QString text;
+            QRect box;
+            QRect dash; // valid for a run of symbols read as dashes
+        };
+        std::vector<Piece> pieces;
         tesseract::ResultIterator symbol(word);
-        QString text;
         do {
             const std::unique_ptr<char[], TextDeleter> glyph(
                 symbol.LTRResultIterator::GetUTF8Text(tesseract::RIL_SYMBOL));
             QString s = glyph ? QString::fromUtf8(glyph.get()) : QString();
             int left = 0, top = 0, right = 0, bottom = 0;
-            if (s == QLatin1String(",") && symbol.BoundingBox(tesseract::RIL_SYMBOL, &left, &top, &right, &bottom) &&
-                !leans(grey, QRect(QPoint(left, top), QPoint(right - 1, bottom - 1)).adjusted(-2, -2, 2, 2)))
+            const bool boxed = symbol.BoundingBox(tesseract::RIL_SYMBOL, &left, &top, &right, &bottom);
+            const QRect box(QPoint(left, top), QPoint(right - 1, bottom - 1));
+            // A hyphen read beside the dash is part of its stroke, and is counted with it.
+            const bool joinsDash = s == QLatin1String("-") && !pieces.empty() && pieces.back().dash.isValid();
+            if (boxed && cell > 0 && ((s.size() == 1 && isDash(s[0])) || joinsDash)) {
+                if (!pieces.empty() && pieces.back().dash.isValid())
+                    pieces.back().dash |= box;
+                else if (!pieces.empty() && pieces.back().text == QLatin1String("-"))
+                    pieces.back().dash = pieces.back().box | box;
+                else
+                    pieces.push_back({s, box, box});
+                continue;
+            }
+            if (boxed && s == QLatin1String(",") && !BitmapGlyphs::hasTail(grey, box.adjusted(-2, -2, 2, 2)))
                 s = QStringLiteral(".");
-            text += s;
+            pieces.push_back({s, box, {}});
         } while (symbol.PageIterator::Next(tesseract::RIL_SYMBOL) &&
                  !symbol.PageIterator::IsAtBeginningOf(tesseract::RIL_WORD));
-        return text;
-    }
-
-    // Whether the solid ink in `box` lies further left in its lower half than in its upper.
-    static bool leans(const QImage& grey, const QRect& box)
-    {
-        const QRect area = box.intersected(grey.rect());
-        std::vector<std::pair<int, int>> ink; // (y, x)
-        for (int y = area.top(); y <= area.bottom(); ++y)
-            for (int x = area.left(); x <= area.right(); ++x)
-                if (grey.constScanLine(y)[x] < kSolidInk)
-                    ink.emplace_back(y, x);
-        if (ink.size() < 4)
-            return true; // too little to tell: leave what the engine read
-        const int first = ink.front().first, last = ink.back().first;
-        const double middle = (first + last) / 2.0;
-        double upper = 0, lower = 0;
-        int upperCount = 0, lowerCount = 0;
-        for (const auto& [y, x] : ink) {
-            if (y < middle) {
-                upper += x;
-                ++upperCount;
-            } else if (y > middle) {
-                lower += x;
-                ++lowerCount;
+        const auto dashes =
+            std::count_if(pieces.begin(), pieces.end(), [](const Piece& p) { return p.dash.isValid(); });
+        QString text;
+        for (const Piece& p : pieces) {
+            if (!p.dash.isValid()) {
+                text += p.text;
+                continue;
             }
+            const int grow = int(cell);
+            const QRect area = dashes == 1 ? wordBox.united(p.dash) : p.dash.adjusted(-grow, 0, grow, 0);
+            text += QString(BitmapGlyphs::hyphensIn(grey, area, p.dash, cell), QLatin1Char('-'));
         }
-        if (upperCount == 0 || lowerCount == 0)
-            return true;
-        return upper / upperCount - lower / lowerCount >= std::max(1.0, area.width() / 6.0);
+        return text;
     }
 
     static void findUnderscores(const QImage& part, RawLine& line)

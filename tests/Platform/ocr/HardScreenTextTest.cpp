@@ -224,21 +224,41 @@ TEST(HardScreenText, AnAddressAmongPortugueseWordsReadsWhole)
               QStringLiteral("Escreva para contato@empresa.com.br ainda hoje"));
 }
 
-// A bitmap font's full stop, scaled up, looks like a comma to the models; a comma keeps
-// its tail below the baseline and stays a comma.
-TEST(HardScreenText, BitmapFullStopsAndCommasKeepTheirKind)
+// A bitmap font's full stop, scaled up, looks like a comma to the models; a comma keeps its
+// tail, whichever way the font draws it, and stays a comma. A bold or small font draws its
+// hyphen across the whole cell: a run of them is one stroke the models read as dashes, and it
+// comes back as as many hyphens as it spans.
+TEST(HardScreenText, BitmapStopsCommasAndHyphensKeepTheirKind)
 {
-    TestSupport::PageLook look;
-    look.fontFile = QStringLiteral("/usr/share/fonts/X11/misc/6x13.pcf.gz");
-    look.antialias = false;
-    look.columnGap = 1;
-    const ReadingFixture f = TestSupport::renderPage(
-        QStringLiteral("terminal-bitmap"),
-        {QStringLiteral("notas.txt planilha.ods app_main.o"), QStringLiteral("media 3,5 de 10, total 12,75")}, look);
-    // A space the engine puts after a full stop is another misreading; only the kinds count.
-    const QString text = readText(f.image, std::make_shared<Platform::TesseractEngine>()).remove(QLatin1Char(' '));
-    for (const char* piece : {"notas.txt", "planilha.ods", "app_main.o", "3,5", "10,", "12,75"})
-        EXPECT_TRUE(text.contains(QLatin1String(piece))) << piece << " in\n" << qPrintable(text);
+    const QStringList listing = {QStringLiteral("-rw------- 1 ana ana  220 Feb  9 17:45 .profile"),
+                                 QStringLiteral("drwxr----- 2 ana ana 4096 Mar  3 09:30 documentos")};
+    struct Case {
+        const char* font;
+        QStringList lines;
+        std::vector<const char*> pieces;
+    };
+    const std::vector<Case> cases = {
+        {"6x13.pcf.gz",
+         {QStringLiteral("notas.txt planilha.ods app_main.o"), QStringLiteral("media 3,5 de 10, total 12,75")},
+         {"notas.txt", "planilha.ods", "app_main.o", "3,5", "10,", "12,75"}},
+        {"9x18.pcf.gz",
+         {QStringLiteral("Mem:  15Gi  7,2Gi  1,1Gi  6,9Gi"), QStringLiteral("video 226, 0 Apr")},
+         {"7,2Gi", "1,1Gi", "6,9Gi", "226,"}},
+        {"6x13B.pcf.gz", listing, {"-rw-------1", "r-----2"}},
+        {"6x9.pcf.gz", listing, {"-rw-------1", "drwxr-----2"}},
+    };
+    const auto engine = std::make_shared<Platform::TesseractEngine>();
+    for (const Case& c : cases) {
+        TestSupport::PageLook look;
+        look.fontFile = QStringLiteral("/usr/share/fonts/X11/misc/") + QLatin1String(c.font);
+        look.antialias = false;
+        look.columnGap = 1;
+        const ReadingFixture f = TestSupport::renderPage(QStringLiteral("terminal-bitmap"), c.lines, look);
+        // A space the engine puts after a full stop is another misreading; only the kinds count.
+        const QString text = readText(f.image, engine).remove(QLatin1Char(' '));
+        for (const char* piece : c.pieces)
+            EXPECT_TRUE(text.contains(QLatin1String(piece))) << c.font << ": " << piece << " in\n" << qPrintable(text);
+    }
 }
 
 // A proportional font's underscore fills about half the gap between its words, and the engine

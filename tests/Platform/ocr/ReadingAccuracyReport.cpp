@@ -3,8 +3,9 @@
 // a check: run it with
 //   PlatformTests --gtest_also_run_disabled_tests --gtest_filter='ReadingAccuracy.*'
 // LUMZO_OCR_FIXTURE_DIR=<dir> keeps the fixtures as PNG; LUMZO_OCR_VERBOSE=1 prints misreadings;
-// LUMZO_OCR_CATEGORY=<category> measures one category; LUMZO_OCR_SET=tuned|later|held-out one set; LUMZO_OCR_ONLY_OURS=1 skips the plain reader;
-// the settings tried instead of the standard ones are in support/EngineChoices.h.
+// LUMZO_OCR_CATEGORY=<category> measures one category; LUMZO_OCR_SET=tuned|later|held-out one set;
+// LUMZO_OCR_ONLY_OURS=1 skips the plain reader; the settings tried instead of the standard ones are in
+// support/EngineChoices.h.
 
 #include "ocr/OCRLayout.h"
 #include "ocr/TesseractEngine.h"
@@ -95,9 +96,7 @@ void report(const char* reader, FixtureSet set, const std::function<QString(cons
             std::printf("  %s [%d]: %s\n", qPrintable(f.name), e,
                         qPrintable(QString(text).replace(QLatin1Char('\n'), QStringLiteral(" / "))));
     }
-    QString row = QStringLiteral("| %1 | %2 |")
-                      .arg(QLatin1String(reader), -24)
-                      .arg(setName(set));
+    QString row = QStringLiteral("| %1 | %2 |").arg(QLatin1String(reader), -24).arg(setName(set));
     int allErrors = 0, allLength = 0;
     for (const QString& category : TestSupport::readingCategories()) {
         const Tally& t = tallies[category];

@@ -100,6 +100,7 @@ TEST(ScreenTextWords, FileModesGetTheirWBack)
         {"druxr-xr-x", "drwxr-xr-x"},
         {"lrwxruxrux", "lrwxrwxrwx"},
         {"-ru-r--r--.", "-rw-r--r--."},
+        {"-ry-------", "-rw-------"}, // a small font's w taken for y
         {"-rwsr-xr-x", "-rwsr-xr-x"},
         {"drwxrwxrwt", "drwxrwxrwt"},
         {"-ruxruxru", "-ruxruxru"}, // too short
@@ -107,6 +108,7 @@ TEST(ScreenTextWords, FileModesGetTheirWBack)
         {"-rux", "-rux"},
         {"xruxruxrux", "xruxruxrux"}, // no file type starts so
         {"-uuxruxrux", "-uuxruxrux"}, // u where only r or - can be
+        {"-ryeryerye", "-ryeryerye"}, // no mode
     };
     for (const auto& [read, expected] : cases)
         EXPECT_EQ(Platform::ScreenTextWords::fileMode(QString::fromUtf8(read)), QString::fromUtf8(expected)) << read;

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QImage>
+#include <QRect>
+
+// What the ink of a bitmap terminal font shows where the models misread a glyph: looked at in
+// the prepared image (Grayscale8, dark text on light), in the boxes the models gave.
+namespace Platform::BitmapGlyphs {
+
+// Whether the ink in `box` is a comma's rather than a full stop's: it has a tail, its lower
+// half further to a side than its upper, or it is clearly taller than wide. True when there
+// is too little ink to tell.
+bool hasTail(const QImage& grey, const QRect& box);
+
+// How many hyphens the ink of a dash read in `box` makes, in a font of cells `cell` pixels
+// wide. A font that draws its hyphen across the whole cell joins a run of them into one
+// stroke: its length in cells. The boxes the models give symbols are only roughly where their
+// ink is (a cell or more off), so that stroke is looked for in all of `area`. Hyphens that
+// stay apart are counted one by one on the row of the stroke, within about `box`. At least 1.
+int hyphensIn(const QImage& grey, const QRect& area, const QRect& box, double cell);
+
+} // namespace Platform::BitmapGlyphs
