@@ -61,7 +61,8 @@ bool looksLikeScreenToken(const QString& word)
 QString keyCombination(const QString& word)
 {
     static const std::pair<QRegularExpression, QString> kModifiers[] = {
-        {QRegularExpression(QStringLiteral("^[Cc]tr[l1Iit|]{1,2}$")), QStringLiteral("Ctrl")},
+        // The l lost, or the r taken for i as well ("Ctr+Z", "Cti+Q").
+        {QRegularExpression(QStringLiteral("^[Cc]t(?:r[l1Iit|]{0,2}|[il1I|]{1,2})$")), QStringLiteral("Ctrl")},
         {QRegularExpression(QStringLiteral("^[Ss]hi[ft]t$")), QStringLiteral("Shift")},
         {QRegularExpression(QStringLiteral("^[Aa][l1I|]t$")), QStringLiteral("Alt")},
         {QRegularExpression(QStringLiteral("^[Ss]uper$")), QStringLiteral("Super")},
@@ -107,9 +108,38 @@ QString hexNumber(const QString& word)
     return m.hasMatch() ? QLatin1Char('0') + m.captured(1) : word;
 }
 
+QString rootPath(const QString& word)
+{
+    // The folders every Linux system has at its root, where a path read from the screen starts.
+    static const QRegularExpression kRooted(
+        QStringLiteral("^[lI|](usr|home|etc|var|tmp|opt|dev|srv|mnt|media|proc|sys|run|boot|root|bin|sbin|lib|snap)/"));
+    return kRooted.match(word).hasMatch() ? QLatin1Char('/') + word.mid(1) : word;
+}
+
 QString asWritten(const QString& word)
 {
-    return hexNumber(fileMode(keyCombination(word)));
+    return rootPath(hexNumber(fileMode(keyCombination(word))));
+}
+
+void tildesReadAsQuotes(std::vector<Word>& line)
+{
+    const auto quotes =
+        std::count_if(line.begin(), line.end(), [](const Word& w) { return w.text.contains(QLatin1Char('"')); });
+    if (quotes != 1)
+        return;
+    for (Word& w : line)
+        if (w.text.startsWith(QLatin1String("\"/")) && w.text.count(QLatin1Char('"')) == 1)
+            w.text[0] = QLatin1Char('~');
+}
+
+QString joinAtSigns(const QString& line)
+{
+    // "suporte @ loja.com.br", "deploy @ 10.0.0.12:22": an at sign with a name before it and a
+    // host after it, read with spaces no address has.
+    static const QRegularExpression kSpacedAt(QStringLiteral("([\\w.+-]) @ (?=[\\w-]+(?:\\.[\\w-]+)+)"),
+                                              QRegularExpression::UseUnicodePropertiesOption);
+    QString joined = line;
+    return joined.replace(kSpacedAt, QStringLiteral("\\1@"));
 }
 
 QString straightQuotes(const QString& word)

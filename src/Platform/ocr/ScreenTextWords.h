@@ -49,9 +49,22 @@ QString fileMode(const QString& word);
 // Other words come back unchanged.
 QString hexNumber(const QString& word);
 
-// A word as screens write it: keyCombination, fileMode and hexNumber, each of which leaves
-// other words alone.
+// A path from the root whose first slash the models read as l, I or | ("lusr/share/…"): only
+// before the folders every system has at its root. Other words come back unchanged.
+QString rootPath(const QString& word);
+
+// A word as screens write it: keyCombination, fileMode, hexNumber and rootPath, each of which
+// leaves other words alone.
 QString asWritten(const QString& word);
+
+// A bitmap terminal font draws its tilde small and high, and the models read it as a double
+// quote: a path that starts with one ("\"/projetos/") gets its ~ back, when no other quote on
+// the line could be its pair.
+void tildesReadAsQuotes(std::vector<Word>& line);
+
+// A line with an address whose at sign was read as a word of its own ("suporte @ loja.com.br")
+// with the address whole again.
+QString joinAtSigns(const QString& line);
 
 // Typographic quotes as straight ones. For text drawn without anti-aliasing: a terminal in a
 // core bitmap font shows the straight quotes of what is typed there, and the models, trained

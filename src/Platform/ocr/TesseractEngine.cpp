@@ -253,6 +253,7 @@ private:
             }
             if (kept == 0)
                 continue; // every word of the line was noise
+            text = ScreenTextWords::joinAtSigns(text);
             QuilmoCore::EngineObservation o;
             o.box = line.box;
             o.top = QuilmoCore::EngineObservation::Candidate{
@@ -410,6 +411,8 @@ private:
             }
             if (words.empty())
                 continue;
+            if (prepared.hardEdged)
+                ScreenTextWords::tildesReadAsQuotes(words);
             RawLine raw{o.box, line, baseline, std::move(words), std::move(boxes), {}};
             findUnderscores(part, raw);
             lines.push_back(std::move(raw));

@@ -77,6 +77,9 @@ TEST(ScreenTextWords, KeyCombinationsAreWrittenAsMenusWriteThem)
         {"ctri+O", "Ctrl+O"},
         {"Ctrl+Shift+s", "Ctrl+Shift+S"},
         {"Ctrit+H", "Ctrl+H"},
+        {"Ctr+Z", "Ctrl+Z"},
+        {"Cti+Q", "Ctrl+Q"},
+        {"Cat+Q", "Cat+Q"},
         {"Alt+F4", "Alt+F4"},
         {"Shift+Tab", "Shift+Tab"},
         {"Super+e", "Super+E"},
@@ -145,4 +148,56 @@ TEST(ScreenTextWords, HexNumbersGetTheirZeroBack)
         EXPECT_EQ(Platform::ScreenTextWords::hexNumber(QString::fromUtf8(read)), QString::fromUtf8(expected)) << read;
     EXPECT_EQ(Platform::ScreenTextWords::asWritten(QStringLiteral("Ctri+Shift+s")), QStringLiteral("Ctrl+Shift+S"));
     EXPECT_EQ(Platform::ScreenTextWords::asWritten(QStringLiteral("-ru-r--r--")), QStringLiteral("-rw-r--r--"));
+}
+
+// A root path whose first slash was read as a letter gets it back, only before the folders at
+// every system's root; words that merely start so stay.
+TEST(ScreenTextWords, RootPathsGetTheirSlashBack)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"lusr/share/applications", "/usr/share/applications"},
+        {"Ihome/ana/notas.txt", "/home/ana/notas.txt"},
+        {"|etc/hosts", "/etc/hosts"},
+        {"/usr/lib", "/usr/lib"},
+        {"lib/x86_64", "lib/x86_64"},
+        {"lusr", "lusr"},
+        {"lusrs/", "lusrs/"},
+        {"leitura/2024", "leitura/2024"},
+    };
+    for (const auto& [read, expected] : cases)
+        EXPECT_EQ(Platform::ScreenTextWords::asWritten(QString::fromUtf8(read)), QString::fromUtf8(expected)) << read;
+}
+
+// A bitmap tilde read as a double quote at the start of a path comes back, unless another quote
+// on the line may be its pair.
+TEST(ScreenTextWords, TildesReadAsQuotesComeBack)
+{
+    const std::vector<std::pair<std::vector<const char*>, std::vector<const char*>>> cases = {
+        {{"tar", "-C", "\"/projetos/"}, {"tar", "-C", "~/projetos/"}},
+        {{"cd", "\"/Downloads"}, {"cd", "~/Downloads"}},
+        {{"cd", "\"/mnt/meu", "disco\""}, {"cd", "\"/mnt/meu", "disco\""}},
+        {{"echo", "\"/tmp\""}, {"echo", "\"/tmp\""}},
+        {{"diz", "\"ola\""}, {"diz", "\"ola\""}},
+    };
+    for (const auto& [read, expected] : cases) {
+        std::vector<Word> line;
+        for (const char* text : read)
+            line.push_back(w(text, 80));
+        Platform::ScreenTextWords::tildesReadAsQuotes(line);
+        for (std::size_t i = 0; i < line.size(); ++i)
+            EXPECT_EQ(line[i].text, QString::fromUtf8(expected[i])) << read[i];
+    }
+}
+
+TEST(ScreenTextWords, AnAtSignReadApartJoinsItsAddress)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"mailto:suporte @ loja-exemplo.com.br?subject=x", "mailto:suporte@loja-exemplo.com.br?subject=x"},
+        {"ssh://deploy @ 10.0.0.12:2222/srv/app", "ssh://deploy@10.0.0.12:2222/srv/app"},
+        {"Nos vemos @ 10h na sala", "Nos vemos @ 10h na sala"},
+        {"preço @ R$ 5,00", "preço @ R$ 5,00"},
+        {"ana@exemplo.com", "ana@exemplo.com"},
+    };
+    for (const auto& [read, expected] : cases)
+        EXPECT_EQ(Platform::ScreenTextWords::joinAtSigns(QString::fromUtf8(read)), QString::fromUtf8(expected)) << read;
 }
