@@ -183,6 +183,9 @@ private:
         std::vector<bool> underscoreBefore;
         // Read on its own from ink the page layout left out.
         bool recovered = false;
+        // Whether each word is one with the word before it, the space between them being none
+        // (empty: every space stands).
+        std::vector<bool> joinedBefore;
     };
 
     struct BandResult {
@@ -243,7 +246,8 @@ private:
                 const QString word = ScreenTextWords::asWritten(line.words[i].text);
                 if (previousKept && line.underscoreBefore[i])
                     text += QLatin1Char('_');
-                else if (!text.isEmpty() && !(previousKept && ScreenTextWords::joinAsOneAddress(previous, word)))
+                else if (!text.isEmpty() && !(previousKept && ((i < line.joinedBefore.size() && line.joinedBefore[i]) ||
+                                                               ScreenTextWords::joinAsOneAddress(previous, word))))
                     text += QLatin1Char(' ');
                 text += word;
                 previous = word;
@@ -350,7 +354,8 @@ private:
                          {{text, float(api.MeanTextConf()), false, false}},
                          {box},
                          {false},
-                         true};
+                         true,
+                         {}};
             lines.push_back(std::move(line));
         }
         api.SetPageSegMode(static_cast<tesseract::PageSegMode>(shared_->config.pageSegMode));
@@ -413,8 +418,15 @@ private:
                 continue;
             if (prepared.hardEdged)
                 ScreenTextWords::tildesReadAsQuotes(words);
-            RawLine raw{o.box, line, baseline, std::move(words), std::move(boxes), {}};
-            findUnderscores(part, raw);
+            RawLine raw{o.box, line, baseline, std::move(words), std::move(boxes), {}, false, {}};
+            if (prepared.hardEdged && raw.words.size() > 1 && cell == 0)
+                cell = cellWidth(api);
+            if (prepared.hardEdged && cell > 0) {
+                findCellUnderscores(part, raw, cell);
+                findFalseSpaces(part, raw, cell);
+            } else {
+                findUnderscores(part, raw);
+            }
             lines.push_back(std::move(raw));
         }
         return lines;
@@ -507,6 +519,75 @@ private:
         return text;
     }
 
+    // A terminal's font gives every character a cell, a space too: two words whose ink stands
+    // closer than a cell are one, split by the models at a full stop or an underscore
+    // ("dados_2024. tar. gz"). The gap is measured on the ink, about where the boxes meet.
+    static void findFalseSpaces(const QImage& part, RawLine& line, double cell)
+    {
+        if (cell <= 0)
+            return;
+        // Lines of a terminal touch: only the band just over the baseline, where every letter
+        // and a full stop have ink and the line above reaches down to none, is looked at.
+        const QRect rows =
+            QRect(QPoint(0, line.baseline - line.pixels.height() / 3), QPoint(part.width() - 1, line.baseline))
+                .intersected(line.pixels)
+                .intersected(part.rect());
+        auto blank = [&](int x) {
+            for (int y = rows.top(); y <= rows.bottom(); ++y)
+                if (part.constScanLine(y)[x] < kSolidInk)
+                    return false;
+            return true;
+        };
+        line.joinedBefore.assign(line.words.size(), false);
+        for (std::size_t i = 1; i < line.words.size(); ++i) {
+            const QRect& a = line.wordPixels[i - 1];
+            const QRect& b = line.wordPixels[i];
+            const int from = std::max(0, std::min(a.right(), b.left()) - int(cell));
+            const int to = std::min(part.width() - 1, std::max(a.right(), b.left()) + int(cell));
+            int widest = 0;
+            for (int x = from, run = 0; x <= to; ++x) {
+                run = blank(x) ? run + 1 : 0;
+                widest = std::max(widest, run);
+            }
+            line.joinedBefore[i] = widest < 0.9 * cell;
+        }
+    }
+
+    // A bitmap font's underscore fills its cell's width at the foot of the cell, and nothing
+    // else in that cell has ink: a cell-wide window near where the two words meet, ruled across
+    // near the baseline and empty above. A letter's serif or foot fills part of a cell only,
+    // and has its stroke above it.
+    static void findCellUnderscores(const QImage& part, RawLine& line, double cell)
+    {
+        const QRect rows = line.pixels.intersected(part.rect());
+        const int width = std::max(2, int(cell * 0.8));
+        const int below = std::max(3, rows.height() / 4);
+        auto inkIn = [&](int y, int from, int to) {
+            int ink = 0;
+            for (int x = std::max(0, from); x < std::min(part.width(), to); ++x)
+                ink += part.constScanLine(y)[x] < kSolidInk;
+            return ink;
+        };
+        line.underscoreBefore.assign(line.words.size(), false);
+        for (std::size_t i = 1; i < line.words.size(); ++i) {
+            const QRect& a = line.wordPixels[i - 1];
+            const QRect& b = line.wordPixels[i];
+            const int from = std::min(a.right(), b.left()) - int(cell), to = std::max(a.right(), b.left()) + int(cell);
+            for (int x = from; x + width <= to && !line.underscoreBefore[i]; ++x) {
+                int ruleRow = -1;
+                for (int y = line.baseline - 2; y <= std::min(rows.bottom(), line.baseline + below); ++y)
+                    if (y >= rows.top() && inkIn(y, x, x + width) >= width * 9 / 10)
+                        ruleRow = y;
+                if (ruleRow < 0)
+                    continue;
+                bool emptyAbove = true;
+                for (int y = rows.top(); y < ruleRow - std::max(2, rows.height() / 8) && emptyAbove; ++y)
+                    emptyAbove = inkIn(y, x, x + width) == 0;
+                line.underscoreBefore[i] = emptyAbove;
+            }
+        }
+    }
+
     static void findUnderscores(const QImage& part, RawLine& line)
     {
         line.underscoreBefore.assign(1, false);
@@ -567,9 +648,19 @@ private:
                 ruleRow = y;
         if (ruleRow < 0)
             return false;
-        // An underline (a link) runs on under the words as well; an underscore does not.
+        // An underline (a link) runs on unbroken under the words as well; an underscore does not,
+        // though a bold font's letters may stand on its row, each apart from the next.
+        auto unbroken = [&](int y, int from, int step, int most) {
+            if (y < 0 || y >= grey.height())
+                return 0;
+            const uchar* row = grey.constScanLine(y);
+            int length = 0;
+            for (int x = from; x >= 0 && x < grey.width() && length < most && row[x] < kSolidInk; x += step)
+                ++length;
+            return length;
+        };
         for (int y = ruleRow - 1; y <= ruleRow + 1; ++y)
-            if (share(y, a.left(), x0) > 0.6 || share(y, x1, b.left() + b.width()) > 0.6)
+            if (unbroken(y, x0 - 1, -1, a.width()) > 0.6 * a.width() || unbroken(y, x1, 1, b.width()) > 0.6 * b.width())
                 return false;
         // Above it the gap is empty, but for the anti-aliased edges of the letters beside it.
         const int edge = std::min(2, gap / 4);

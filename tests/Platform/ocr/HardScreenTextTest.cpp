@@ -261,6 +261,27 @@ TEST(HardScreenText, BitmapStopsCommasAndHyphensKeepTheirKind)
     }
 }
 
+// The models split a terminal's words at a full stop ("dados_2024. tar. gz"); every character
+// of a bitmap font has its cell, so words closer than a cell are one. Real spaces stay.
+TEST(HardScreenText, BitmapWordsCloserThanACellAreOne)
+{
+    TestSupport::PageLook look;
+    look.fontFile = QStringLiteral("/usr/share/fonts/X11/misc/8x16.pcf.gz");
+    look.antialias = false;
+    look.columnGap = 1;
+    look.background = Qt::black;
+    look.ink = QColor(0xe5, 0xe5, 0xe5);
+    const ReadingFixture f =
+        TestSupport::renderPage(QStringLiteral("terminal-bitmap"),
+                                {QStringLiteral("-rw------- 1 paulo paulo  220 Feb  9 17:45 .bash_logout"),
+                                 QStringLiteral("$ tar -xzf dados_2024.tar.gz -C ~/projetos/"),
+                                 QStringLiteral("tcp   LISTEN 0  128  127.0.0.1:5432  0.0.0.0:*")},
+                                look);
+    const QString text = TestSupport::normaliseText(readText(f.image, std::make_shared<Platform::TesseractEngine>()));
+    for (const char* piece : {"17:45 .bash_logout", "dados_2024.tar.gz -C", "128 127.0.0.1"})
+        EXPECT_TRUE(text.contains(QLatin1String(piece))) << piece << " in\n" << qPrintable(text);
+}
+
 // A proportional font's underscore fills about half the gap between its words, and the engine
 // may give part of it to the word after: it is still an underscore. Descenders beside a plain
 // space are not.
