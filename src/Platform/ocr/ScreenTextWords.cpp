@@ -116,9 +116,34 @@ QString rootPath(const QString& word)
     return kRooted.match(word).hasMatch() ? QLatin1Char('/') + word.mid(1) : word;
 }
 
+QString sizeUnit(const QString& word)
+{
+    // A size in binary units as `free -h` and `ls -h` write them ("7,2Gi", "412Mi"): the i read
+    // as 1 or l, a bold M as H, a small G as 6.
+    static const QRegularExpression kSize(QStringLiteral("^(\\d+(?:[.,]\\d+)?)(?:([KMGT])[1l]|(H)i|6i)$"));
+    const QRegularExpressionMatch m = kSize.match(word);
+    if (!m.hasMatch())
+        return word;
+    const QString unit =
+        m.captured(2).isEmpty() ? (m.captured(3).isEmpty() ? QStringLiteral("G") : QStringLiteral("M")) : m.captured(2);
+    return m.captured(1) + unit + QLatin1Char('i');
+}
+
 QString asWritten(const QString& word)
 {
-    return rootPath(hexNumber(fileMode(keyCombination(word))));
+    return sizeUnit(rootPath(hexNumber(fileMode(keyCombination(word)))));
+}
+
+void zerosReadAsO(std::vector<Word>& line)
+{
+    auto isNumber = [](const Word& w) {
+        static const QRegularExpression kNumber(QStringLiteral("^\\d[\\d.,:]*$"));
+        return w.numeric || kNumber.match(w.text).hasMatch();
+    };
+    for (std::size_t i = 0; i < line.size(); ++i)
+        if (line[i].text == QLatin1String("O") &&
+            ((i > 0 && isNumber(line[i - 1])) || (i + 1 < line.size() && isNumber(line[i + 1]))))
+            line[i].text = QStringLiteral("0");
 }
 
 void tildesReadAsQuotes(std::vector<Word>& line)

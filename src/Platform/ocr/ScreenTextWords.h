@@ -53,9 +53,18 @@ QString hexNumber(const QString& word);
 // before the folders every system has at its root. Other words come back unchanged.
 QString rootPath(const QString& word);
 
-// A word as screens write it: keyCombination, fileMode, hexNumber and rootPath, each of which
-// leaves other words alone.
+// A size in binary units as `free -h` and `ls -h` write them ("7,2Gi"), from the way the models
+// misread a bitmap font's i (1, l), bold M (H) and small G (6). Other words come back unchanged.
+QString sizeUnit(const QString& word);
+
+// A word as screens write it: keyCombination, fileMode, hexNumber, rootPath and sizeUnit, each
+// of which leaves other words alone.
 QString asWritten(const QString& word);
+
+// A terminal's zero, without a slash or a dot in many bitmap fonts, read as the letter O where
+// it stands alone beside a number ("LISTEN O 128", "226, O Apr"). For hard-edged text: there a
+// capital O alone is hardly ever a word.
+void zerosReadAsO(std::vector<Word>& line);
 
 // A bitmap terminal font draws its tilde small and high, and the models read it as a double
 // quote: a path that starts with one ("\"/projetos/") gets its ~ back, when no other quote on

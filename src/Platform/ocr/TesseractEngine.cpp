@@ -416,8 +416,10 @@ private:
             }
             if (words.empty())
                 continue;
-            if (prepared.hardEdged)
+            if (prepared.hardEdged) {
                 ScreenTextWords::tildesReadAsQuotes(words);
+                ScreenTextWords::zerosReadAsO(words);
+            }
             RawLine raw{o.box, line, baseline, std::move(words), std::move(boxes), {}, false, {}};
             if (prepared.hardEdged && raw.words.size() > 1 && cell == 0)
                 cell = cellWidth(api);

@@ -201,3 +201,33 @@ TEST(ScreenTextWords, AnAtSignReadApartJoinsItsAddress)
     for (const auto& [read, expected] : cases)
         EXPECT_EQ(Platform::ScreenTextWords::joinAtSigns(QString::fromUtf8(read)), QString::fromUtf8(expected)) << read;
 }
+
+TEST(ScreenTextWords, BinarySizesGetTheirUnitBack)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"15G1", "15Gi"}, {"7,2G1", "7,2Gi"}, {"412Hi", "412Mi"}, {"156i", "15Gi"}, {"1.5Tl", "1.5Ti"},
+        {"15Gi", "15Gi"}, {"412Mi", "412Mi"}, {"G1", "G1"},       {"B1", "B1"},     {"16i", "1Gi"},
+        {"Hi", "Hi"},     {"12Hz", "12Hz"},   {"4G", "4G"},
+    };
+    for (const auto& [read, expected] : cases)
+        EXPECT_EQ(Platform::ScreenTextWords::sizeUnit(QString::fromUtf8(read)), QString::fromUtf8(expected)) << read;
+}
+
+TEST(ScreenTextWords, AZeroReadAsOBesideANumberComesBack)
+{
+    const std::vector<std::pair<std::vector<const char*>, std::vector<const char*>>> cases = {
+        {{"LISTEN", "O", "128"}, {"LISTEN", "0", "128"}},
+        {{"226,", "O", "Apr"}, {"226,", "0", "Apr"}},
+        {{"O", "arquivo"}, {"O", "arquivo"}},
+        {{"Ana", "O", "Silva"}, {"Ana", "O", "Silva"}},
+        {{"o", "12"}, {"o", "12"}},
+    };
+    for (const auto& [read, expected] : cases) {
+        std::vector<Word> line;
+        for (const char* text : read)
+            line.push_back(w(text, 80));
+        Platform::ScreenTextWords::zerosReadAsO(line);
+        for (std::size_t i = 0; i < line.size(); ++i)
+            EXPECT_EQ(line[i].text, QString::fromUtf8(expected[i])) << read[i];
+    }
+}
