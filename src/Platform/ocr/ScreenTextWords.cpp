@@ -129,6 +129,16 @@ QString sizeUnit(const QString& word)
     return m.captured(1) + unit + QLatin1Char('i');
 }
 
+std::optional<SizeAndUnit> sizeAndUnit(const QString& word)
+{
+    static const QRegularExpression kJoined(QStringLiteral("^(O|\\d+(?:[.,]\\d+)*)([KkMGT]i?B|B|bytes)([,;)]?)$"));
+    const QRegularExpressionMatch m = kJoined.match(word);
+    if (!m.hasMatch())
+        return std::nullopt;
+    const QString number = m.captured(1) == QLatin1String("O") ? QStringLiteral("0") : m.captured(1);
+    return SizeAndUnit{word, number + QLatin1Char(' ') + m.captured(2) + m.captured(3), int(m.captured(1).size())};
+}
+
 QString asWritten(const QString& word)
 {
     return sizeUnit(rootPath(hexNumber(fileMode(keyCombination(word)))));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <optional>
 #include <vector>
 
 namespace Platform::ScreenTextWords {
@@ -56,6 +57,16 @@ QString rootPath(const QString& word);
 // A size in binary units as `free -h` and `ls -h` write them ("7,2Gi"), from the way the models
 // misread a bitmap font's i (1, l), bold M (H) and small G (6). Other words come back unchanged.
 QString sizeUnit(const QString& word);
+
+// A size and its unit read as one word ("4,7GB", "OKB" for "0 KB"): how it reads with the space
+// back (the letter O as a zero then), and where the number ends in what was read. Nothing for
+// other words.
+struct SizeAndUnit {
+    QString asRead;
+    QString spaced;
+    int numberLength = 0;
+};
+std::optional<SizeAndUnit> sizeAndUnit(const QString& word);
 
 // A word as screens write it: keyCombination, fileMode, hexNumber, rootPath and sizeUnit, each
 // of which leaves other words alone.

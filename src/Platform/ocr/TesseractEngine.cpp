@@ -403,6 +403,8 @@ private:
                     }
                     if (prepared.hardEdged)
                         text = ScreenTextWords::straightQuotes(text);
+                    else if (const auto split = ScreenTextWords::sizeAndUnit(text))
+                        text = spacedUnit(*it, part, line.height(), *split);
                     words.push_back(
                         {text, it->Confidence(tesseract::RIL_WORD), it->WordIsFromDictionary(), it->WordIsNumeric()});
                     boxes.emplace_back(left, wordTop, right - left, bottom - wordTop);
@@ -438,6 +440,40 @@ private:
     static bool isDash(QChar c)
     {
         return c.unicode() >= 0x2013 && c.unicode() <= 0x2015; // en dash, em dash, horizontal bar
+    }
+
+    // A size and its unit read as one word ("4,7GB"): the space between them, which the models
+    // drop in a narrow font, stands when the ink there has a gap as wide as a space.
+    static QString spacedUnit(const tesseract::ResultIterator& word, const QImage& grey, int lineHeight,
+                              const ScreenTextWords::SizeAndUnit& split)
+    {
+        tesseract::ResultIterator symbol(word);
+        QRect number, unit;
+        int index = 0;
+        do {
+            int left = 0, top = 0, right = 0, bottom = 0;
+            if (!symbol.BoundingBox(tesseract::RIL_SYMBOL, &left, &top, &right, &bottom))
+                return split.asRead;
+            const QRect box(QPoint(left, top), QPoint(right - 1, bottom - 1));
+            if (index == split.numberLength - 1)
+                number = box;
+            else if (index == split.numberLength)
+                unit = box;
+            ++index;
+        } while (symbol.PageIterator::Next(tesseract::RIL_SYMBOL) &&
+                 !symbol.PageIterator::IsAtBeginningOf(tesseract::RIL_WORD));
+        if (!number.isValid() || !unit.isValid())
+            return split.asRead;
+        const QRect rows = number.united(unit).intersected(grey.rect());
+        int widest = 0;
+        for (int x = number.center().x(), run = 0; x <= unit.center().x(); ++x) {
+            bool blank = true;
+            for (int y = rows.top(); y <= rows.bottom() && blank; ++y)
+                blank = grey.constScanLine(y)[x] >= kInk;
+            run = blank ? run + 1 : 0;
+            widest = std::max(widest, run);
+        }
+        return widest * 5 >= lineHeight ? split.spaced : split.asRead;
     }
 
     // A bitmap terminal font is set in cells of one width. The median step from one symbol to

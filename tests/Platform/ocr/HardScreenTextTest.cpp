@@ -282,6 +282,22 @@ TEST(HardScreenText, BitmapWordsCloserThanACellAreOne)
         EXPECT_TRUE(text.contains(QLatin1String(piece))) << piece << " in\n" << qPrintable(text);
 }
 
+// A narrow font's space between a size and its unit is thin, and the models drop it; it comes
+// back where the ink has a space's gap, and a size written without one stays so.
+TEST(HardScreenText, ASizeKeepsTheSpaceBeforeItsUnitAsDrawn)
+{
+    TestSupport::PageLook look;
+    look.family = QStringLiteral("Cantarell");
+    const ReadingFixture f = TestSupport::renderPage(
+        QStringLiteral("columns"),
+        {QStringLiteral("Pasta\tEspaço"), QStringLiteral("Imagens\t4,7 GB"), QStringLiteral("Músicas\t3,1 GB"),
+         QStringLiteral("Modelos\t0 KB"), QStringLiteral("Cache\t512MB")},
+        look);
+    const QString text = TestSupport::normaliseText(readText(f.image, std::make_shared<Platform::TesseractEngine>()));
+    for (const char* piece : {"4,7 GB", "3,1 GB", "0 KB", "512MB"})
+        EXPECT_TRUE(text.contains(QLatin1String(piece))) << piece << " in\n" << qPrintable(text);
+}
+
 // A proportional font's underscore fills about half the gap between its words, and the engine
 // may give part of it to the word after: it is still an underscore. Descenders beside a plain
 // space are not.

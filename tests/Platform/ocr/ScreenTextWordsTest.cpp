@@ -231,3 +231,25 @@ TEST(ScreenTextWords, AZeroReadAsOBesideANumberComesBack)
             EXPECT_EQ(line[i].text, QString::fromUtf8(expected[i])) << read[i];
     }
 }
+
+TEST(ScreenTextWords, ASizeReadWithItsUnitIsSplitWhereTheNumberEnds)
+{
+    struct Case {
+        const char* read;
+        const char* spaced; // nullptr: not a size with its unit
+        int numberLength;
+    };
+    const Case cases[] = {
+        {"4,7GB", "4,7 GB", 3}, {"OKB", "0 KB", 1},           {"1.204KB", "1.204 KB", 5}, {"12kB", "12 kB", 2},
+        {"3GiB,", "3 GiB,", 1}, {"512bytes", "512 bytes", 3}, {"GB", nullptr, 0},         {"OK", nullptr, 0},
+        {"15Gi", nullptr, 0},   {"4x4GB", nullptr, 0},
+    };
+    for (const Case& c : cases) {
+        const auto split = Platform::ScreenTextWords::sizeAndUnit(QString::fromUtf8(c.read));
+        ASSERT_EQ(split.has_value(), c.spaced != nullptr) << c.read;
+        if (split) {
+            EXPECT_EQ(split->spaced, QString::fromUtf8(c.spaced));
+            EXPECT_EQ(split->numberLength, c.numberLength) << c.read;
+        }
+    }
+}
