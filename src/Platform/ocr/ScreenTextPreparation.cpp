@@ -1,6 +1,8 @@
 #include "ocr/ScreenTextPreparation.h"
 
 #include <algorithm>
+#include <functional>
+#include <numeric>
 #include <array>
 #include <cmath>
 #include <vector>
@@ -189,16 +191,25 @@ bool isHardEdged(const QImage& grey)
     const auto counts = histogram(grey);
     const int background = backgroundLevel(counts);
     const int darkest = percentile(counts, 0.001);
-    const int depth = background - darkest;
-    if (depth < 64)
+    if (background - darkest < 64)
         return false;
-    long long ink = 0, middle = 0;
-    for (int i = 0; i < background - 24; ++i) {
-        ink += counts[size_t(i)];
-        if (i > darkest + depth / 4 && i < background - depth / 4)
-            middle += counts[size_t(i)];
-    }
-    return ink > 50 && double(middle) < 0.04 * double(ink);
+    // Text drawn without anti-aliasing is made of a few exact inks (a terminal colours names,
+    // prompts and hashes apart), and nearly all its ink is one of them; anti-aliased text
+    // spreads its edges over every grey between ink and background.
+    std::vector<int> inks;
+    long long ink = 0;
+    for (int i = 0; i < 256; ++i)
+        if (std::abs(i - background) > 24) {
+            ink += counts[size_t(i)];
+            inks.push_back(counts[size_t(i)]);
+        }
+    if (ink <= 50)
+        return false;
+    constexpr std::size_t kInks = 4;
+    const std::size_t few = std::min(kInks, inks.size());
+    std::partial_sort(inks.begin(), inks.begin() + std::ptrdiff_t(few), inks.end(), std::greater<>());
+    const long long inFew = std::accumulate(inks.begin(), inks.begin() + std::ptrdiff_t(few), 0LL);
+    return double(inFew) >= 0.96 * double(ink);
 }
 
 std::vector<Band> bands(const QImage& prepared, int count)

@@ -56,8 +56,8 @@ PreparedImage prepare(const QImage& image, const PreparationParams& params);
 double typicalLineHeight(const QImage& grey);
 // Every pixel of a greyscale image the darkest within the square of 2 * radius + 1 around it.
 QImage localMinimum(const QImage& grey, int radius);
-// True when the ink of a greyscale image has almost no intermediate greys: text drawn
-// without anti-aliasing.
+// True when nearly all the ink of a greyscale image is one of a few exact greys: text drawn
+// without anti-aliasing, in one ink or several.
 bool isHardEdged(const QImage& grey);
 
 // Rows [top, bottom) of a prepared image that can be read apart: at most `count` bands of

@@ -25,10 +25,10 @@ QString readText(const QImage& image, const std::shared_ptr<Platform::TesseractE
     return blocks ? QuilmoCore::OCRLayout::text(*blocks) : QString();
 }
 
-std::vector<ReadingFixture> both(const QString& category)
+std::vector<ReadingFixture> every(const QString& category)
 {
     std::vector<ReadingFixture> out;
-    for (const FixtureSet set : {FixtureSet::tuned, FixtureSet::heldOut})
+    for (const FixtureSet set : {FixtureSet::tuned, FixtureSet::tunedLater, FixtureSet::heldOut})
         for (ReadingFixture& f : TestSupport::readingFixtures(set))
             if (f.category == category)
                 out.push_back(std::move(f));
@@ -143,17 +143,17 @@ TEST(HardScreenText, LocalMinimumIsTheDarkestPixelAround)
 TEST(HardScreenText, BitmapFontsAreToldFromSmoothText)
 {
     const auto standard = Platform::ScreenTextPreparation::standard();
-    for (const ReadingFixture& f : both(QStringLiteral("terminal-bitmap")))
+    for (const ReadingFixture& f : every(QStringLiteral("terminal-bitmap")))
         EXPECT_TRUE(Platform::ScreenTextPreparation::prepare(f.image, standard).hardEdged) << qPrintable(f.name);
     for (const QString& smooth : {QStringLiteral("addresses"), QStringLiteral("low-contrast")})
-        for (const ReadingFixture& f : both(smooth))
+        for (const ReadingFixture& f : every(smooth))
             EXPECT_FALSE(Platform::ScreenTextPreparation::prepare(f.image, standard).hardEdged) << qPrintable(f.name);
 }
 
 TEST(HardScreenText, PicturesWithoutTextGiveNoText)
 {
     const auto engine = std::make_shared<Platform::TesseractEngine>();
-    for (const ReadingFixture& f : both(QStringLiteral("no-text")))
+    for (const ReadingFixture& f : every(QStringLiteral("no-text")))
         EXPECT_EQ(readText(f.image, engine), QString()) << qPrintable(f.name);
 }
 
