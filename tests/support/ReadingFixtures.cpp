@@ -58,6 +58,7 @@ const Palette kDark{"dark", QColor(0x1e, 0x1e, 0x1e), QColor(0xe0, 0xe0, 0xe0), 
 const Palette kGreyPanel{"panel", QColor(0xf0, 0xf0, 0xf0), QColor(0x20, 0x20, 0x20), QColor(0xa0, 0xa0, 0xa0)};
 const Palette kTerminal{"xterm", Qt::white, Qt::black, Qt::gray};
 const Palette kTerminalDark{"console", Qt::black, QColor(0xe5, 0xe5, 0xe5), Qt::gray};
+const Palette kTerminalColour{"colour", QColor(0x30, 0x0a, 0x24), QColor(0xee, 0xee, 0xec), QColor(0xc4, 0xa0, 0x00)};
 
 PageLook lookOf(const Palette& t, const QString& family, int px)
 {
@@ -83,14 +84,16 @@ void add(std::vector<ReadingFixture>& out, const QString& category, const QStrin
     out.push_back(std::move(f));
 }
 
-void addBitmap(std::vector<ReadingFixture>& out, const QStringList& lines, const Palette& t, const QString& file)
+void addBitmap(std::vector<ReadingFixture>& out, const QStringList& lines, const Palette& t, const QString& file,
+               const QString& suffix = {})
 {
     PageLook l = lookOf(t, {}, 0);
     l.fontFile = kBitmapFonts + file;
     l.antialias = false;
     l.columnGap = 1;
     ReadingFixture f = renderPage(QStringLiteral("terminal-bitmap"), lines, l);
-    f.name = QStringLiteral("terminal-bitmap-%1-%2").arg(QLatin1String(t.name), file.section(QLatin1Char('.'), 0, 0));
+    f.name = QStringLiteral("terminal-bitmap-%1-%2").arg(QLatin1String(t.name), file.section(QLatin1Char('.'), 0, 0)) +
+             suffix;
     out.push_back(std::move(f));
 }
 
@@ -149,6 +152,19 @@ const QStringList kListingTunedLater = {
     QStringLiteral("$ tar -xzf dados_2024.tar.gz -C ~/projetos/"),
     QStringLiteral("warning: unused variable 'indice' [-Wunused]"),
     QStringLiteral("Mem:  15Gi  7,2Gi  1,1Gi  412Mi  6,9Gi"),
+};
+
+// Coloured as `git log` colours its hashes: a second ink, one cell before the subject.
+const QStringList kListingTunedLaterColoured = {
+    faint(QStringLiteral("a1b2c3d")) + QStringLiteral("\tCorrige o cálculo do frete (#142)"),
+    faint(QStringLiteral("9f8e7d6")) + QStringLiteral("\tAdiciona testes de integração"),
+    faint(QStringLiteral("0c4d5e1")) + QStringLiteral("\tMerge branch 'feature/pix'"),
+};
+const QStringList kListingTunedLaterMore = {
+    QStringLiteral("$ git log --oneline -3"),
+    QStringLiteral("src/main.cpp:42:17: error: 'x' was not declared"),
+    QStringLiteral("UUID=3f2a-91bc /boot/efi vfat umask=0077 0 1"),
+    QStringLiteral("joao  2051  0.7  1.3 912344 108220 ?  Sl  09:12  0:41 /usr/bin/nautilus"),
 };
 
 } // namespace
@@ -413,6 +429,33 @@ std::vector<ReadingFixture> readingFixtures(FixtureSet set)
         addBitmap(out, kListingTunedLater, kTerminal, QStringLiteral("9x18.pcf.gz"));
         addBitmap(out, kListingTunedLater, kTerminalDark, QStringLiteral("7x13B.pcf.gz"));
         addBitmap(out, kListingTunedLater, kTerminal, QStringLiteral("6x9.pcf.gz"));
+
+        const QStringList settings = {QStringLiteral("Nome do computador\t") + faint(QStringLiteral("lumzo-pc")),
+                                      faint(QStringLiteral("Visível para outros dispositivos na rede")),
+                                      QStringLiteral("Tema escuro\t") + faint(QStringLiteral("Ativado")),
+                                      QStringLiteral("Tamanho do texto\t") + faint(QStringLiteral("110%")),
+                                      faint(QStringLiteral("Atualizado há 5 minutos")),
+                                      faint(QStringLiteral("Buscar em Arquivos, Pastas e Aplicativos"))};
+        add(out, lc, settings, kLight, cantarell, 11);
+        add(out, lc, settings, kDark, gothic, 13);
+        add(out, lc, settings, kGreyPanel, narrow, 14);
+
+        const QStringList code = {QStringLiteral("https://www.busca.com/search?q=preço+do+dólar&hl=pt-BR"),
+                                  QStringLiteral("src/main.cpp:42:17: erro: 'x' não foi declarado"),
+                                  QStringLiteral("~/Imagens/Capturas/captura_2024-05-12_10-31.png"),
+                                  QStringLiteral("http://localhost:8080/api/v1/usuarios?id=7&ativo=true"),
+                                  QStringLiteral("#include <QtCore/QString>"),
+                                  QStringLiteral("user.name=joão.silva; port=5432")};
+        add(out, addr, code, kDark, mono, 14);
+        add(out, addr, code, kLight, cantarell, 12);
+        add(out, addr, code, kGreyPanel, gothic, 13);
+
+        for (const auto& [palette, file] :
+             {std::pair{kTerminalColour, "9x15B.pcf.gz"}, std::pair{kTerminal, "12x24.pcf.gz"},
+              std::pair{kTerminalColour, "8x13.pcf.gz"}, std::pair{kTerminalDark, "5x8.pcf.gz"}}) {
+            addBitmap(out, kListingTunedLaterColoured, palette, QLatin1String(file), QStringLiteral("-git"));
+            addBitmap(out, kListingTunedLaterMore, palette, QLatin1String(file));
+        }
 
         addNoText(out, 9, {640, 120});
         addNoText(out, 10, {320, 320});

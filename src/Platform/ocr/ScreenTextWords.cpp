@@ -139,9 +139,26 @@ std::optional<SizeAndUnit> sizeAndUnit(const QString& word)
     return SizeAndUnit{word, number + QLatin1Char(' ') + m.captured(2) + m.captured(3), int(m.captured(1).size())};
 }
 
+QString commitHash(const QString& word)
+{
+    // Seven to forty hexadecimal digits, as `git log` and `git status` show a commit; digits in
+    // it already, so that a word of letters never becomes one.
+    static const QRegularExpression kNearHash(QStringLiteral("^[0-9a-flIO]{7,40}$"));
+    if (!kNearHash.match(word).hasMatch() ||
+        std::count_if(word.begin(), word.end(), [](QChar c) { return c.isDigit(); }) < 2)
+        return word;
+    QString hash = word;
+    for (QChar& c : hash)
+        if (c == QLatin1Char('l') || c == QLatin1Char('I'))
+            c = QLatin1Char('1');
+        else if (c == QLatin1Char('O'))
+            c = QLatin1Char('0');
+    return hash;
+}
+
 QString asWritten(const QString& word)
 {
-    return sizeUnit(rootPath(hexNumber(fileMode(keyCombination(word)))));
+    return commitHash(sizeUnit(rootPath(hexNumber(fileMode(keyCombination(word))))));
 }
 
 void zerosReadAsO(std::vector<Word>& line)

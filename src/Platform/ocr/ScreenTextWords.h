@@ -68,8 +68,13 @@ struct SizeAndUnit {
 };
 std::optional<SizeAndUnit> sizeAndUnit(const QString& word);
 
-// A word as screens write it: keyCombination, fileMode, hexNumber, rootPath and sizeUnit, each
-// of which leaves other words alone.
+// A commit's hexadecimal name ("a1b2c3d") whose 1 the models read as l or I and whose 0 as O.
+// Other words come back unchanged: only a word of hexadecimal digits and those letters, with
+// digits of its own, is one.
+QString commitHash(const QString& word);
+
+// A word as screens write it: keyCombination, fileMode, hexNumber, rootPath, sizeUnit and
+// commitHash, each of which leaves other words alone.
 QString asWritten(const QString& word);
 
 // A terminal's zero, without a slash or a dot in many bitmap fonts, read as the letter O where

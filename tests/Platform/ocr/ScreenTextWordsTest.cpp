@@ -253,3 +253,14 @@ TEST(ScreenTextWords, ASizeReadWithItsUnitIsSplitWhereTheNumberEnds)
         }
     }
 }
+
+TEST(ScreenTextWords, CommitHashesGetTheirOnesAndZerosBack)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"alb2c3d", "a1b2c3d"}, {"Oc4d5e1", "0c4d5e1"},   {"9f8e7d6", "9f8e7d6"},
+        {"3f9a2cI", "3f9a2c1"}, {"deadbeef", "deadbeef"}, {"Oldbead", "Oldbead"},
+        {"cabelos", "cabelos"}, {"a1b2", "a1b2"},         {"lab2ola", "lab2ola"},
+    };
+    for (const auto& [read, expected] : cases)
+        EXPECT_EQ(Platform::ScreenTextWords::commitHash(QString::fromUtf8(read)), QString::fromUtf8(expected)) << read;
+}
