@@ -1,10 +1,10 @@
 #include "ocr/ScreenTextPreparation.h"
 
 #include <algorithm>
-#include <functional>
-#include <numeric>
 #include <array>
 #include <cmath>
+#include <functional>
+#include <numeric>
 #include <vector>
 
 namespace Platform {

@@ -211,7 +211,21 @@ bool joinAsOneAddress(const QString& previous, const QString& next)
 {
     static const QRegularExpression kScheme(QStringLiteral("^(https?|s?ftp|file|ssh|git|wss?):$"),
                                             QRegularExpression::CaseInsensitiveOption);
-    return next.startsWith(QStringLiteral("//")) && kScheme.match(previous).hasMatch();
+    if (next.startsWith(QStringLiteral("//")) && kScheme.match(previous).hasMatch())
+        return true;
+    // No address holds a space: one read inside an address or a path, after a character that
+    // cannot end one ("busca. com", "captura_ 2024") or before one that cannot start a word
+    // ("hl=pt -BR"), is none. A full stop before a capital ends a sentence instead.
+    static const QRegularExpression kAddressStart(QStringLiteral("^(?:[A-Za-z][A-Za-z0-9+.-]*://|~/|/[\\w.-]+/)"));
+    if (next.size() < 2 || !kAddressStart.match(previous).hasMatch())
+        return false;
+    const QChar last = previous.back(), first = next.front(), second = next[1];
+    if (last == QLatin1Char('_') || last == QLatin1Char('=') || last == QLatin1Char('&') || last == QLatin1Char('?'))
+        return first.isLetterOrNumber();
+    if (last == QLatin1Char('.'))
+        return first.isLower() || first.isDigit();
+    static const QString kInside = QStringLiteral("_-.?&=#/");
+    return kInside.contains(first) && second.isLetterOrNumber();
 }
 
 std::vector<bool> kept(const std::vector<Word>& line, bool pageHasText)

@@ -250,7 +250,8 @@ private:
                                                                ScreenTextWords::joinAsOneAddress(previous, word))))
                     text += QLatin1Char(' ');
                 text += word;
-                previous = word;
+                // What an address join looks at is the whole token so far, not only its last word.
+                previous = text.mid(text.lastIndexOf(QLatin1Char(' ')) + 1);
                 confidenceSum += line.words[i].confidence;
                 ++kept;
                 previousKept = true;

@@ -117,16 +117,6 @@ TEST(ScreenTextWords, FileModesGetTheirWBack)
         EXPECT_EQ(Platform::ScreenTextWords::fileMode(QString::fromUtf8(read)), QString::fromUtf8(expected)) << read;
 }
 
-TEST(ScreenTextWords, AnAddressSplitAfterItsSchemeIsOneWord)
-{
-    using Platform::ScreenTextWords::joinAsOneAddress;
-    EXPECT_TRUE(joinAsOneAddress(QStringLiteral("https:"), QStringLiteral("//exemplo.com.br/busca")));
-    EXPECT_TRUE(joinAsOneAddress(QStringLiteral("FILE:"), QStringLiteral("///tmp/a.txt")));
-    EXPECT_FALSE(joinAsOneAddress(QStringLiteral("Nota:"), QStringLiteral("//comentário")));
-    EXPECT_FALSE(joinAsOneAddress(QStringLiteral("https:"), QStringLiteral("exemplo.com.br")));
-    EXPECT_FALSE(joinAsOneAddress(QStringLiteral("xhttps:"), QStringLiteral("//a")));
-}
-
 TEST(ScreenTextWords, TypographicQuotesBecomeStraight)
 {
     const std::pair<const char*, const char*> cases[] = {
@@ -263,4 +253,31 @@ TEST(ScreenTextWords, CommitHashesGetTheirOnesAndZerosBack)
     };
     for (const auto& [read, expected] : cases)
         EXPECT_EQ(Platform::ScreenTextWords::commitHash(QString::fromUtf8(read)), QString::fromUtf8(expected)) << read;
+}
+
+// No address holds a space: one read after its scheme or beside a character that cannot end or
+// start a word there is none. Spaces around an address in a sentence stay.
+TEST(ScreenTextWords, ASpaceReadInsideAnAddressIsNone)
+{
+    const std::tuple<const char*, const char*, bool> cases[] = {
+        {"https:", "//exemplo.com.br/busca", true},
+        {"FILE:", "///tmp/a.txt", true},
+        {"Nota:", "//comentário", false},
+        {"https:", "exemplo.com.br", false},
+        {"xhttps:", "//a", false},
+        {"https://www.busca.", "com/search?q=1", true},
+        {"~/Imagens/captura_", "2024-05-12.png", true},
+        {"https://x.org/?q=a&hl=pt", "-BR", true},
+        {"http://localhost:8080/api/v1", "/usuarios?id=7", true},
+        {"http://localhost:8080/api?id=7", "&ativo=true", true},
+        {"https://exemplo.com.", "Depois", false},
+        {"https://exemplo.com/", "e", false},
+        {"https://exemplo.com", "-", false},
+        {"relatorio.", "com", false},
+        {"/usr/lib/", "veja", false},
+    };
+    for (const auto& [previous, next, joined] : cases)
+        EXPECT_EQ(Platform::ScreenTextWords::joinAsOneAddress(QString::fromUtf8(previous), QString::fromUtf8(next)),
+                  joined)
+            << previous << " " << next;
 }
