@@ -96,8 +96,10 @@ QString joinAtSigns(const QString& line);
 // on print, read them curly.
 QString straightQuotes(const QString& word);
 
-// Whether two words the engine read apart are one address split after its scheme
-// ("https:" "//exemplo.com.br"): no address has a space there.
+// Whether two words the engine read apart are one address: split after its scheme ("https:"
+// "//exemplo.com.br"), or inside it after a character that cannot end one ("busca." "com/…",
+// "captura_" "2024.png") or before one that cannot start a word ("hl=pt" "-BR"). `previous`
+// is all of the token read so far. No address has a space there.
 bool joinAsOneAddress(const QString& previous, const QString& next);
 
 } // namespace Platform::ScreenTextWords
