@@ -79,4 +79,109 @@ int hyphensIn(const QImage& grey, const QRect& area, const QRect& box, double ce
     return std::max(1, hyphens);
 }
 
+namespace {
+
+struct Blob {
+    QRect box;
+    int area = 0;
+};
+
+// The 4-connected pieces of solid ink inside `area`.
+std::vector<Blob> blobsIn(const QImage& grey, const QRect& area)
+{
+    std::vector<Blob> blobs;
+    std::vector<bool> seen(std::size_t(area.width() * area.height()), false);
+    auto index = [&](int x, int y) { return std::size_t((y - area.top()) * area.width() + x - area.left()); };
+    auto inked = [&](int x, int y) { return area.contains(x, y) && grey.constScanLine(y)[x] < kSolidInk; };
+    std::vector<QPoint> stack;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x) {
+            if (seen[index(x, y)] || !inked(x, y))
+                continue;
+            Blob blob{QRect(x, y, 1, 1), 0};
+            seen[index(x, y)] = true;
+            stack.emplace_back(x, y);
+            while (!stack.empty()) {
+                const QPoint p = stack.back();
+                stack.pop_back();
+                ++blob.area;
+                blob.box |= QRect(p, QSize(1, 1));
+                for (const QPoint step : {QPoint(1, 0), QPoint(-1, 0), QPoint(0, 1), QPoint(0, -1)}) {
+                    const QPoint q = p + step;
+                    if (inked(q.x(), q.y()) && !seen[index(q.x(), q.y())]) {
+                        seen[index(q.x(), q.y())] = true;
+                        stack.push_back(q);
+                    }
+                }
+            }
+            blobs.push_back(blob);
+        }
+    return blobs;
+}
+
+bool isDot(const Blob& b, double cell)
+{
+    return b.box.width() <= 0.6 * cell && b.box.height() * 5 <= b.box.width() * 8 + 5;
+}
+
+} // namespace
+
+LastGlyph lastGlyph(const QImage& grey, const QRect& wordBox, double cell)
+{
+    const QRect area = wordBox.adjusted(-1, -1, 1, 1).intersected(grey.rect());
+    if (cell <= 0 || area.isEmpty())
+        return LastGlyph::Unknown;
+    // Runs of inked columns: a bitmap font leaves a blank column between most glyphs.
+    struct Run {
+        int left, right, top, bottom;
+    };
+    std::vector<Run> runs;
+    for (int x = area.left(); x <= area.right(); ++x) {
+        int top = -1, bottom = -1;
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            if (grey.constScanLine(y)[x] < kSolidInk) {
+                top = top < 0 ? y : top;
+                bottom = y;
+            }
+        if (top < 0)
+            continue;
+        if (!runs.empty() && runs.back().right == x - 1) {
+            Run& r = runs.back();
+            r.right = x;
+            r.top = std::min(r.top, top);
+            r.bottom = std::max(r.bottom, bottom);
+        } else {
+            runs.push_back({x, x, top, bottom});
+        }
+    }
+    if (runs.size() < 3)
+        return LastGlyph::Unknown;
+    const Run last = runs.back();
+    if (last.right - last.left + 1 > 1.1 * cell)
+        return LastGlyph::Unknown; // glyphs that touch: not one alone
+    // The baseline: where most of the other glyphs end (descenders are the fewer).
+    std::vector<int> bottoms;
+    for (std::size_t i = 0; i + 1 < runs.size(); ++i)
+        bottoms.push_back(runs[i].bottom);
+    std::nth_element(bottoms.begin(), bottoms.begin() + std::ptrdiff_t(bottoms.size() / 2), bottoms.end());
+    const int baseline = bottoms[bottoms.size() / 2];
+    // Scaling blurs an edge by a pixel or two; a small font's asterisk stands a pixel clear,
+    // which is a sixth of its cell or so once scaled.
+    const int slack = std::max(2, int(cell / 4));
+    if (last.bottom < baseline - std::max(2, int(cell / 8)))
+        return LastGlyph::Raised;
+    const std::vector<Blob> blobs = blobsIn(grey, QRect(QPoint(last.left, last.top), QPoint(last.right, last.bottom)));
+    if (blobs.size() != 2)
+        return LastGlyph::Unknown;
+    const Blob& upper = blobs[0].box.top() < blobs[1].box.top() ? blobs[0] : blobs[1];
+    const Blob& lower = &upper == &blobs[0] ? blobs[1] : blobs[0];
+    const bool stacked = upper.box.bottom() < lower.box.top();
+    const bool alike = std::max(upper.area, lower.area) * 2 <= std::min(upper.area, lower.area) * 3 &&
+                       std::abs(upper.box.height() - lower.box.height()) * 3 <= std::max(upper.box.height(), 3);
+    if (stacked && alike && isDot(upper, cell) && isDot(lower, cell) &&
+        std::abs(lower.box.bottom() - baseline) <= slack)
+        return LastGlyph::Colon;
+    return LastGlyph::Unknown;
+}
+
 } // namespace Platform::BitmapGlyphs

@@ -19,4 +19,15 @@ bool hasTail(const QImage& grey, const QRect& box);
 // stay apart are counted one by one on the row of the stroke, within about `box`. At least 1.
 int hyphensIn(const QImage& grey, const QRect& area, const QRect& box, double cell);
 
+// What the last character of a word reads as where its shape alone tells, in a font of cells
+// `cell` pixels wide: the models take a bitmap colon for "?" or "!" and a raised asterisk for
+// "x" or "%", as scaled up they look alike. The glyph is the word's last run of inked columns,
+// found on the ink of `wordBox` rather than in the models' rough symbol boxes.
+enum class LastGlyph {
+    Unknown,
+    Colon,  // two small dots of one size, one over the other, the lower on the baseline
+    Raised, // a mark that stands clear above the baseline the word's other glyphs sit on
+};
+LastGlyph lastGlyph(const QImage& grey, const QRect& wordBox, double cell);
+
 } // namespace Platform::BitmapGlyphs

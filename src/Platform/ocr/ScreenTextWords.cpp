@@ -156,9 +156,22 @@ QString commitHash(const QString& word)
     return hash;
 }
 
+QString ipAddress(const QString& word)
+{
+    // Four groups of up to three digits, any port or mask after them: the O in one is a zero.
+    static const QRegularExpression kNearAddress(
+        QStringLiteral("^([0-9O]{1,3}(?:\\.[0-9O]{1,3}){3})((?::[0-9*]*|/\\d{1,2})?[,;)\\]]?)$"));
+    const QRegularExpressionMatch m = kNearAddress.match(word);
+    if (!m.hasMatch() || !word.contains(QLatin1Char('O')))
+        return word;
+    QString address = m.captured(1);
+    address.replace(QLatin1Char('O'), QLatin1Char('0'));
+    return address + m.captured(2);
+}
+
 QString asWritten(const QString& word)
 {
-    return commitHash(sizeUnit(rootPath(hexNumber(fileMode(keyCombination(word))))));
+    return ipAddress(commitHash(sizeUnit(rootPath(hexNumber(fileMode(keyCombination(word)))))));
 }
 
 void zerosReadAsO(std::vector<Word>& line)

@@ -73,8 +73,12 @@ std::optional<SizeAndUnit> sizeAndUnit(const QString& word);
 // digits of its own, is one.
 QString commitHash(const QString& word);
 
-// A word as screens write it: keyCombination, fileMode, hexNumber, rootPath, sizeUnit and
-// commitHash, each of which leaves other words alone.
+// An IPv4 address, with a port or a mask, whose 0 the models read as O ("0.0.0.O:*"). Other
+// words come back unchanged.
+QString ipAddress(const QString& word);
+
+// A word as screens write it: keyCombination, fileMode, hexNumber, rootPath, sizeUnit,
+// commitHash and ipAddress, each of which leaves other words alone.
 QString asWritten(const QString& word);
 
 // A terminal's zero, without a slash or a dot in many bitmap fonts, read as the letter O where

@@ -249,9 +249,16 @@ private:
                 else if (!text.isEmpty() && !(previousKept && ((i < line.joinedBefore.size() && line.joinedBefore[i]) ||
                                                                ScreenTextWords::joinAsOneAddress(previous, word))))
                     text += QLatin1Char(' ');
+                const bool joined = !text.isEmpty() && !text.endsWith(QLatin1Char(' '));
                 text += word;
-                // What an address join looks at is the whole token so far, not only its last word.
-                previous = text.mid(text.lastIndexOf(QLatin1Char(' ')) + 1);
+                // What an address join looks at is the whole token so far, not only its last word;
+                // a token joined from words is mended as one ("0.0.0." and "O:*").
+                const qsizetype tokenStart = text.lastIndexOf(QLatin1Char(' ')) + 1;
+                previous = text.mid(tokenStart);
+                if (joined) {
+                    previous = ScreenTextWords::asWritten(previous);
+                    text = text.left(tokenStart) + previous;
+                }
                 confidenceSum += line.words[i].confidence;
                 ++kept;
                 previousKept = true;
@@ -402,6 +409,12 @@ private:
                         text =
                             mendSymbols(*it, part, cell, QRect(QPoint(left, wordTop), QPoint(right - 1, bottom - 1)));
                     }
+                    if (prepared.hardEdged && text.size() > 1 && kShapeTold.contains(text.back())) {
+                        if (cell == 0)
+                            cell = cellWidth(api);
+                        text =
+                            toldByShape(part, QRect(QPoint(left, wordTop), QPoint(right - 1, bottom - 1)), cell, text);
+                    }
                     if (prepared.hardEdged)
                         text = ScreenTextWords::straightQuotes(text);
                     else if (const auto split = ScreenTextWords::sizeAndUnit(text))
@@ -435,6 +448,20 @@ private:
             lines.push_back(std::move(raw));
         }
         return lines;
+    }
+
+    // A word's last symbol that, in a bitmap font, its shape tells better than the models do.
+    static inline const QString kShapeTold = QStringLiteral("?!six%");
+    static QString toldByShape(const QImage& grey, const QRect& wordBox, double cell, QString text)
+    {
+        const QChar read = text.back();
+        const BitmapGlyphs::LastGlyph shape = BitmapGlyphs::lastGlyph(grey, wordBox, cell);
+        // Whatever the models made of it, two dots alike one over the other are a colon.
+        if (shape == BitmapGlyphs::LastGlyph::Colon && read != QLatin1Char('x') && read != QLatin1Char('%'))
+            text.back() = QLatin1Char(':');
+        else if (shape == BitmapGlyphs::LastGlyph::Raised && (read == QLatin1Char('x') || read == QLatin1Char('%')))
+            text.back() = QLatin1Char('*');
+        return text;
     }
 
     static bool isCommaOrDash(QChar c) { return c == QLatin1Char(',') || isDash(c); }

@@ -255,6 +255,20 @@ TEST(ScreenTextWords, CommitHashesGetTheirOnesAndZerosBack)
         EXPECT_EQ(Platform::ScreenTextWords::commitHash(QString::fromUtf8(read)), QString::fromUtf8(expected)) << read;
 }
 
+TEST(ScreenTextWords, AnIpAddressGetsItsZerosBack)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"0.0.0.O:*", "0.0.0.0:*"},
+        {"1O.0.0.12:2222", "10.0.0.12:2222"},
+        {"192.168.O.1/24", "192.168.0.1/24"},
+        {"127.0.0.1:5432", "127.0.0.1:5432"},
+        {"O.O.O", "O.O.O"},
+        {"v1.2.O", "v1.2.O"},
+    };
+    for (const auto& [read, expected] : cases)
+        EXPECT_EQ(Platform::ScreenTextWords::ipAddress(QString::fromUtf8(read)), QString::fromUtf8(expected)) << read;
+}
+
 // No address holds a space: one read after its scheme or beside a character that cannot end or
 // start a word there is none. Spaces around an address in a sentence stay.
 TEST(ScreenTextWords, ASpaceReadInsideAnAddressIsNone)
