@@ -169,9 +169,39 @@ QString ipAddress(const QString& word)
     return address + m.captured(2);
 }
 
+QString addressParts(const QString& word)
+{
+    // Each only where the misreading is no word of its own: "vl" as a path's segment, a host
+    // named "wmww", a path opened by "-[".
+    static const QRegularExpression kVersion(QStringLiteral("(?<=/)v[lI|](?=/|$|\\?)"));
+    static const QRegularExpression kWeb(QStringLiteral("^(https?://)(?:[wmv]{4,5}|vvww|wvvw|ww|wwmw)\\."));
+    static const QRegularExpression kHome(QStringLiteral("^[-~][\\[|]([\\p{L}_.][^/\\s]*/)"));
+    QString fixed = word;
+    if (fixed.contains(QLatin1Char('/'))) {
+        fixed.replace(kVersion, QStringLiteral("v1"));
+        fixed.replace(kWeb, QStringLiteral("\\1www."));
+        fixed.replace(kHome, QStringLiteral("~/\\1"));
+    }
+    return fixed;
+}
+
+QString codeMarks(const QString& word)
+{
+    // "#include" read as "Hinclude", a compiler's "[-Wunused]" as "[-Hunused]": a bold or
+    // small font's # and W taken for H, before words that follow nothing else.
+    static const QRegularExpression kDirective(
+        QStringLiteral("^H(include|define|ifdef|ifndef|endif|pragma|undef|elif)\\b"));
+    static const QRegularExpression kWarning(QStringLiteral("^\\[-H([a-z][a-z-]*(?:=[\\w-]+)?\\][,:]?)$"));
+    QString fixed = word;
+    fixed.replace(kDirective, QStringLiteral("#\\1"));
+    fixed.replace(kWarning, QStringLiteral("[-W\\1"));
+    return fixed;
+}
+
 QString asWritten(const QString& word)
 {
-    return ipAddress(commitHash(sizeUnit(rootPath(hexNumber(fileMode(keyCombination(word)))))));
+    return codeMarks(
+        addressParts(ipAddress(commitHash(sizeUnit(rootPath(hexNumber(fileMode(keyCombination(word)))))))));
 }
 
 void zerosReadAsO(std::vector<Word>& line)

@@ -77,8 +77,17 @@ QString commitHash(const QString& word);
 // words come back unchanged.
 QString ipAddress(const QString& word);
 
+// Parts of an address or a path the models misread into something no address holds: an API
+// version "v1" read as "vl", the "www" host as "wmww", the "~/" that opens a path as "-[".
+// Other words come back unchanged.
+QString addressParts(const QString& word);
+
+// Marks of code whose first character the models take for H: "#include" and the other
+// preprocessor directives, a compiler's "[-Wunused]". Other words come back unchanged.
+QString codeMarks(const QString& word);
+
 // A word as screens write it: keyCombination, fileMode, hexNumber, rootPath, sizeUnit,
-// commitHash and ipAddress, each of which leaves other words alone.
+// commitHash, ipAddress, addressParts and codeMarks, each of which leaves other words alone.
 QString asWritten(const QString& word);
 
 // A terminal's zero, without a slash or a dot in many bitmap fonts, read as the letter O where

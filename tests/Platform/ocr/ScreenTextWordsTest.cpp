@@ -269,6 +269,31 @@ TEST(ScreenTextWords, AnIpAddressGetsItsZerosBack)
         EXPECT_EQ(Platform::ScreenTextWords::ipAddress(QString::fromUtf8(read)), QString::fromUtf8(expected)) << read;
 }
 
+TEST(ScreenTextWords, AddressPartsAndCodeMarksReadAsNoSuchThingAreMended)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"http://localhost:8080/api/vl/usuarios?id=7", "http://localhost:8080/api/v1/usuarios?id=7"},
+        {"https://exemplo.com/vI", "https://exemplo.com/v1"},
+        {"/srv/vlc/", "/srv/vlc/"},
+        {"https://wmww.busca.com/search", "https://www.busca.com/search"},
+        {"https://wmw.example.org", "https://wmw.example.org"},
+        {"-[Imagens/Capturas/a.png", "~/Imagens/Capturas/a.png"},
+        {"-[x]", "-[x]"},
+        {"-[NSObject", "-[NSObject"},
+        {"Hinclude", "#include"},
+        {"Hifdef", "#ifdef"},
+        {"Hinclusão", "Hinclusão"},
+        {"[-Hunused]", "[-Wunused]"},
+        {"[-Hformat=2]", "[-Wformat=2]"},
+        {"[-H]", "[-H]"},
+    };
+    for (const auto& [read, expected] : cases)
+        EXPECT_EQ(
+            Platform::ScreenTextWords::codeMarks(Platform::ScreenTextWords::addressParts(QString::fromUtf8(read))),
+            QString::fromUtf8(expected))
+            << read;
+}
+
 // No address holds a space: one read after its scheme or beside a character that cannot end or
 // start a word there is none. Spaces around an address in a sentence stay.
 TEST(ScreenTextWords, ASpaceReadInsideAnAddressIsNone)
