@@ -124,18 +124,14 @@ bool isDot(const Blob& b, double cell)
     return b.box.width() <= 0.6 * cell && b.box.height() * 5 <= b.box.width() * 8 + 5;
 }
 
-} // namespace
+// Runs of inked columns: a bitmap font leaves a blank column between most glyphs.
+struct ColumnRun {
+    int left, right, top, bottom;
+};
 
-LastGlyph lastGlyph(const QImage& grey, const QRect& wordBox, double cell)
+std::vector<ColumnRun> columnRuns(const QImage& grey, const QRect& area)
 {
-    const QRect area = wordBox.adjusted(-1, -1, 1, 1).intersected(grey.rect());
-    if (cell <= 0 || area.isEmpty())
-        return LastGlyph::Unknown;
-    // Runs of inked columns: a bitmap font leaves a blank column between most glyphs.
-    struct Run {
-        int left, right, top, bottom;
-    };
-    std::vector<Run> runs;
+    std::vector<ColumnRun> runs;
     for (int x = area.left(); x <= area.right(); ++x) {
         int top = -1, bottom = -1;
         for (int y = area.top(); y <= area.bottom(); ++y)
@@ -146,7 +142,7 @@ LastGlyph lastGlyph(const QImage& grey, const QRect& wordBox, double cell)
         if (top < 0)
             continue;
         if (!runs.empty() && runs.back().right == x - 1) {
-            Run& r = runs.back();
+            ColumnRun& r = runs.back();
             r.right = x;
             r.top = std::min(r.top, top);
             r.bottom = std::max(r.bottom, bottom);
@@ -154,9 +150,20 @@ LastGlyph lastGlyph(const QImage& grey, const QRect& wordBox, double cell)
             runs.push_back({x, x, top, bottom});
         }
     }
+    return runs;
+}
+
+} // namespace
+
+LastGlyph lastGlyph(const QImage& grey, const QRect& wordBox, double cell)
+{
+    const QRect area = wordBox.adjusted(-1, -1, 1, 1).intersected(grey.rect());
+    if (cell <= 0 || area.isEmpty())
+        return LastGlyph::Unknown;
+    const std::vector<ColumnRun> runs = columnRuns(grey, area);
     if (runs.size() < 3)
         return LastGlyph::Unknown;
-    const Run last = runs.back();
+    const ColumnRun last = runs.back();
     if (last.right - last.left + 1 > 1.1 * cell)
         return LastGlyph::Unknown; // glyphs that touch: not one alone
     // The baseline: where most of the other glyphs end (descenders are the fewer).
@@ -182,6 +189,27 @@ LastGlyph lastGlyph(const QImage& grey, const QRect& wordBox, double cell)
         std::abs(lower.box.bottom() - baseline) <= slack)
         return LastGlyph::Colon;
     return LastGlyph::Unknown;
+}
+
+int leadingHyphens(const QImage& grey, const QRect& wordBox, double cell)
+{
+    const QRect area = wordBox.adjusted(-1, -1, 1, 1).intersected(grey.rect());
+    if (cell <= 0 || area.isEmpty())
+        return 0;
+    const std::vector<ColumnRun> runs = columnRuns(grey, area);
+    const int flat = std::max(3, int(cell / 3));
+    int hyphens = 0;
+    for (std::size_t i = 0; i < runs.size(); ++i) {
+        const ColumnRun& r = runs[i];
+        const int width = r.right - r.left + 1;
+        const bool stroke = r.bottom - r.top + 1 <= flat && width >= 0.4 * cell;
+        // Hyphens of one run sit on one row and follow each other a cell apart.
+        const bool inLine = i == 0 || (std::abs(r.top - runs[0].top) <= 1 && r.left - runs[i - 1].right <= cell);
+        if (!stroke || !inLine)
+            break;
+        hyphens += width >= 1.5 * cell ? int(std::lround(width / cell)) : 1;
+    }
+    return hyphens;
 }
 
 } // namespace Platform::BitmapGlyphs

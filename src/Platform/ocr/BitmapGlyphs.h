@@ -30,4 +30,9 @@ enum class LastGlyph {
 };
 LastGlyph lastGlyph(const QImage& grey, const QRect& wordBox, double cell);
 
+// How many hyphens open the word in `wordBox`: flat strokes on one row, a cell apart, one
+// joined stroke counted by the cells it spans ("--oneline", which the models read with one).
+// 0 when the word's ink does not start with a hyphen's stroke.
+int leadingHyphens(const QImage& grey, const QRect& wordBox, double cell);
+
 } // namespace Platform::BitmapGlyphs

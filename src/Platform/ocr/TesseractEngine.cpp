@@ -415,6 +415,12 @@ private:
                         text =
                             toldByShape(part, QRect(QPoint(left, wordTop), QPoint(right - 1, bottom - 1)), cell, text);
                     }
+                    if (prepared.hardEdged && text.size() > 1 && text[0] == QLatin1Char('-') && text[1].isLetter()) {
+                        if (cell == 0)
+                            cell = cellWidth(api);
+                        text = leadingHyphensMended(part, QRect(QPoint(left, wordTop), QPoint(right - 1, bottom - 1)),
+                                                    cell, text);
+                    }
                     if (prepared.hardEdged)
                         text = ScreenTextWords::straightQuotes(text);
                     else if (const auto split = ScreenTextWords::sizeAndUnit(text))
@@ -462,6 +468,13 @@ private:
         else if (shape == BitmapGlyphs::LastGlyph::Raised && (read == QLatin1Char('x') || read == QLatin1Char('%')))
             text.back() = QLatin1Char('*');
         return text;
+    }
+
+    // An option read with one hyphen where the ink holds two ("-oneline"): as many as drawn.
+    static QString leadingHyphensMended(const QImage& grey, const QRect& wordBox, double cell, const QString& text)
+    {
+        const int drawn = BitmapGlyphs::leadingHyphens(grey, wordBox, cell);
+        return drawn == 2 ? QLatin1Char('-') + text : text;
     }
 
     static bool isCommaOrDash(QChar c) { return c == QLatin1Char(',') || isDash(c); }

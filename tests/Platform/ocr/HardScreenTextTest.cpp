@@ -261,28 +261,28 @@ TEST(HardScreenText, BitmapStopsCommasAndHyphensKeepTheirKind)
     }
 }
 
-// The models split a terminal's words at a full stop ("dados_2024. tar. gz"); every character
-// of a bitmap font has its cell, so words closer than a cell are one. Real spaces stay.
-TEST(HardScreenText, BitmapColonsAndRaisedAsterisksAreToldByTheirShape)
+TEST(HardScreenText, BitmapColonsAsterisksAndDoubleHyphensAreToldByTheirShape)
 {
-    // Scaled up, a bitmap colon looks like "?" or "!" to the models and a raised asterisk like
-    // "x"; an x that ends a word and a real question mark stay as they are.
+    // Scaled up, a bitmap colon looks like "?" or "!" to the models, a raised asterisk like "x"
+    // and two hyphens like one; an x that ends a word and a real question mark stay as they are.
     const QStringList lines = {QStringLiteral("warning: unused variable 'indice'"),
                                QStringLiteral("tcp LISTEN 0 128 0.0.0.0:*"), QStringLiteral("kernel linux 6.1 box"),
-                               QStringLiteral("Continuar? [s/n]")};
+                               QStringLiteral("Continuar? [s/n]"), QStringLiteral("$ git log --oneline -3")};
     const auto engine = std::make_shared<Platform::TesseractEngine>();
-    for (const char* font : {"6x13B.pcf.gz", "8x16.pcf.gz"}) {
+    for (const char* font : {"6x13B.pcf.gz", "8x16.pcf.gz", "9x15B.pcf.gz"}) {
         TestSupport::PageLook look;
         look.fontFile = QStringLiteral("/usr/share/fonts/X11/misc/") + QLatin1String(font);
         look.antialias = false;
         look.columnGap = 1;
         const ReadingFixture f = TestSupport::renderPage(QStringLiteral("terminal-bitmap"), lines, look);
         const QString text = readText(f.image, engine);
-        for (const char* piece : {"warning:", "0.0.0.0:*", "linux", "box", "Continuar?"})
+        for (const char* piece : {"warning:", "0.0.0.0:*", "linux", "box", "Continuar?", "--oneline -3"})
             EXPECT_TRUE(text.contains(QLatin1String(piece))) << font << ": " << piece << " in\n" << qPrintable(text);
     }
 }
 
+// The models split a terminal's words at a full stop ("dados_2024. tar. gz"); every character
+// of a bitmap font has its cell, so words closer than a cell are one. Real spaces stay.
 TEST(HardScreenText, BitmapWordsCloserThanACellAreOne)
 {
     TestSupport::PageLook look;
