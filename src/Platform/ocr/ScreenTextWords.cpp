@@ -91,9 +91,25 @@ QString fileMode(const QString& word)
     // Type, then read, write and run for the owner, the group and the others; an optional
     // mark of further access rules at the end.
     static const QRegularExpression kMode(QStringLiteral("^[-dlcbps]([-r][-wuy][-xsStT]){3}[.+@]?$"));
-    if (!kMode.match(word).hasMatch())
-        return word;
     QString fixed = word;
+    if (!kMode.match(word).hasMatch()) {
+        // A bold font's hyphen between two letters, lost in their ink ("crwrw----"): put back
+        // where only one place makes a mode.
+        static const QRegularExpression kNearMode(QStringLiteral("^[-dlcbps][-rwuyxsStT]{8}$"));
+        if (!kNearMode.match(word).hasMatch())
+            return word;
+        int places = 0;
+        for (int i = 1; i < word.size(); ++i)
+            if (word[i - 1] != QLatin1Char('-') && word[i] != QLatin1Char('-')) {
+                const QString candidate = word.left(i) + QLatin1Char('-') + word.mid(i);
+                if (kMode.match(candidate).hasMatch()) {
+                    fixed = candidate;
+                    ++places;
+                }
+            }
+        if (places != 1)
+            return word;
+    }
     for (int i = 2; i <= 8; i += 3)
         if (fixed[i] == QLatin1Char('u') || fixed[i] == QLatin1Char('y'))
             fixed[i] = QLatin1Char('w');

@@ -43,7 +43,10 @@ bool looksLikeScreenToken(const QString& word);
 QString keyCombination(const QString& word);
 
 // A file's mode as `ls -l` writes it ("-rwxr-xr-x", "drwx------"), from the way the models
-// misread a bitmap terminal's w: as u or y ("-ruxruxrux"). Other words come back unchanged.
+// misread a bitmap terminal's w: as u or y ("-ruxruxrux"), and with a hyphen between two
+// letters lost in a bold font ("crwrw----"), put back where only one place makes a mode. A
+// letter lost there comes back as a hyphen, no further from the truth than the word as read.
+// Other words come back unchanged.
 QString fileMode(const QString& word);
 
 // A hexadecimal number whose leading zero the models read as the letter O ("Ox1F" → "0x1F").

@@ -106,7 +106,10 @@ TEST(ScreenTextWords, FileModesGetTheirWBack)
         {"-ry-------", "-rw-------"}, // a small font's w taken for y
         {"-rwsr-xr-x", "-rwsr-xr-x"},
         {"drwxrwxrwt", "drwxrwxrwt"},
-        {"-ruxruxru", "-ruxruxru"}, // too short
+        {"-ruxruxru", "-ruxruxru"},  // too short
+        {"crwrw----", "crw-rw----"}, // a hyphen lost between two letters, one place for it
+        {"drwxrxr-x", "drwxr-xr-x"},
+        {"-rwrwrwrw", "-rwrwrwrw"}, // no place makes a mode
         {"durum-rux", "durum-rux"}, // a word
         {"-rux", "-rux"},
         {"xruxruxrux", "xruxruxrux"}, // no file type starts so
