@@ -253,6 +253,41 @@ QString joinAtSigns(const QString& line)
     return joined.replace(kSpacedAt, QStringLiteral("\\1@"));
 }
 
+QString openingBrackets(const QString& line)
+{
+    // The models take a thin "[" for l, f, I or | and a "[" beside a round one for "(": a "]"
+    // that closes nothing opened has its "[" there, the nearest such character before it.
+    constexpr qsizetype kReach = 8;
+    static const QString kReadFor = QStringLiteral("lfI|(");
+    QString mended = line;
+    int open = 0;
+    for (qsizetype i = 0; i < mended.size(); ++i) {
+        if (mended[i] == QLatin1Char('[')) {
+            ++open;
+            continue;
+        }
+        if (mended[i] != QLatin1Char(']'))
+            continue;
+        if (open > 0) {
+            --open;
+            continue;
+        }
+        for (qsizetype j = i - 1; j >= std::max<qsizetype>(0, i - kReach); --j) {
+            if (mended[j] == QLatin1Char(']'))
+                break;
+            // A letter taken for it follows the name it indexes ("lista[i", "arr[0]"); a word
+            // that starts with one is left as it is.
+            const bool afterName = j > 0 && (mended[j - 1].isLetterOrNumber() || mended[j - 1] == QLatin1Char('_'));
+            const bool candidate = mended[j] == QLatin1Char('(') || (kReadFor.contains(mended[j]) && afterName);
+            if (candidate && j + 1 < i && mended[j + 1] != QLatin1Char(' ')) {
+                mended[j] = QLatin1Char('[');
+                break;
+            }
+        }
+    }
+    return mended;
+}
+
 QString straightQuotes(const QString& word)
 {
     QString plain = word;

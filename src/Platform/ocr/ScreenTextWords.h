@@ -107,6 +107,11 @@ void tildesReadAsQuotes(std::vector<Word>& line);
 // with the address whole again.
 QString joinAtSigns(const QString& line);
 
+// A line with a "]" that closes nothing, its "[" read as l, f, I, | or "(" ("listali + 1]",
+// "arrli]"), with the nearest such character before it, at most a few places back, a "["
+// again. Lines whose brackets pair come back unchanged.
+QString openingBrackets(const QString& line);
+
 // Typographic quotes as straight ones. For text drawn without anti-aliasing: a terminal in a
 // core bitmap font shows the straight quotes of what is typed there, and the models, trained
 // on print, read them curly.

@@ -265,7 +265,7 @@ private:
             }
             if (kept == 0)
                 continue; // every word of the line was noise
-            text = ScreenTextWords::joinAtSigns(text);
+            text = ScreenTextWords::openingBrackets(ScreenTextWords::joinAtSigns(text));
             QuilmoCore::EngineObservation o;
             o.box = line.box;
             o.top = QuilmoCore::EngineObservation::Candidate{
@@ -421,6 +421,8 @@ private:
                         text = leadingHyphensMended(part, QRect(QPoint(left, wordTop), QPoint(right - 1, bottom - 1)),
                                                     cell, text);
                     }
+                    if (text == QLatin1String("&"))
+                        text = ampersands(QSize(right - left, bottom - wordTop), prepared.hardEdged ? cell : 0);
                     if (prepared.hardEdged)
                         text = ScreenTextWords::straightQuotes(text);
                     else if (const auto split = ScreenTextWords::sizeAndUnit(text))
@@ -475,6 +477,14 @@ private:
     {
         const int drawn = BitmapGlyphs::leadingHyphens(grey, wordBox, cell);
         return drawn == 2 ? QLatin1Char('-') + text : text;
+    }
+
+    // Code's "&&" the models read as one "&": an ampersand is about as wide as it is tall, or
+    // a cell wide in a bitmap font, and two are twice that.
+    static QString ampersands(QSize box, double cell)
+    {
+        const bool two = cell > 0 ? box.width() >= 1.5 * cell : box.width() * 20 >= box.height() * 27;
+        return two ? QStringLiteral("&&") : QStringLiteral("&");
     }
 
     static bool isCommaOrDash(QChar c) { return c == QLatin1Char(',') || isDash(c); }

@@ -304,6 +304,25 @@ TEST(HardScreenText, BitmapWordsCloserThanACellAreOne)
 
 // A narrow font's space between a size and its unit is thin, and the models drop it; it comes
 // back where the ink has a space's gap, and a size written without one stays so.
+TEST(HardScreenText, CodesDoubleAmpersandKeepsBothAndASingleOneStaysOne)
+{
+    // The models read "&&" as one "&" in most fonts at these sizes.
+    const QStringList lines = {QStringLiteral("if (x != 0 && y <= 10) { arr[i] = *p; }"),
+                               QStringLiteral("while (ok && pronto) espera();"), QStringLiteral("Tom & Jerry, P&D")};
+    const auto engine = std::make_shared<Platform::TesseractEngine>();
+    for (const char* family : {"DejaVu Sans", "DejaVu Sans Mono"})
+        for (const int px : {12, 13}) {
+            TestSupport::PageLook look;
+            look.family = QLatin1String(family);
+            look.pixelSize = px;
+            const QString text =
+                readText(TestSupport::renderPage(QStringLiteral("addresses"), lines, look).image, engine);
+            for (const char* piece : {"0 && y", "ok && pronto", "Tom & Jerry"})
+                EXPECT_TRUE(text.contains(QLatin1String(piece))) << family << " " << px << ": " << piece << " in\n"
+                                                                 << qPrintable(text);
+        }
+}
+
 TEST(HardScreenText, ASizeKeepsTheSpaceBeforeItsUnitAsDrawn)
 {
     TestSupport::PageLook look;

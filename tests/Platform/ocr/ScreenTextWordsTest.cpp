@@ -297,6 +297,21 @@ TEST(ScreenTextWords, AddressPartsAndCodeMarksReadAsNoSuchThingAreMended)
             << read;
 }
 
+TEST(ScreenTextWords, ABracketThatClosesNothingGetsItsOpeningBack)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"listali + 1] = valor", "lista[i + 1] = valor"},
+        {"if (ok) arrli] = *p;", "if (ok) arr[i] = *p;"},
+        {"m(0] = 1", "m[0] = 1"},
+        {"lista[i + 1] = valor", "lista[i + 1] = valor"},
+        {"veja a lista] e o fim", "veja a lista] e o fim"}, // nothing to take for its opening
+        {"[ok] build", "[ok] build"},
+    };
+    for (const auto& [read, expected] : cases)
+        EXPECT_EQ(Platform::ScreenTextWords::openingBrackets(QString::fromUtf8(read)), QString::fromUtf8(expected))
+            << read;
+}
+
 // No address holds a space: one read after its scheme or beside a character that cannot end or
 // start a word there is none. Spaces around an address in a sentence stay.
 TEST(ScreenTextWords, ASpaceReadInsideAnAddressIsNone)
