@@ -244,10 +244,13 @@ private:
                     continue;
                 }
                 const QString word = ScreenTextWords::asWritten(line.words[i].text);
-                if (previousKept && line.underscoreBefore[i])
-                    text += QLatin1Char('_');
-                else if (!text.isEmpty() && !(previousKept && ((i < line.joinedBefore.size() && line.joinedBefore[i]) ||
-                                                               ScreenTextWords::joinAsOneAddress(previous, word))))
+                if (previousKept && line.underscoreBefore[i]) {
+                    // The models may have read the underscore as well, on either side.
+                    if (!text.endsWith(QLatin1Char('_')) && !word.startsWith(QLatin1Char('_')))
+                        text += QLatin1Char('_');
+                } else if (!text.isEmpty() &&
+                           !(previousKept && ((i < line.joinedBefore.size() && line.joinedBefore[i]) ||
+                                              ScreenTextWords::joinAsOneAddress(previous, word))))
                     text += QLatin1Char(' ');
                 const bool joined = !text.isEmpty() && !text.endsWith(QLatin1Char(' '));
                 text += word;
@@ -691,7 +694,11 @@ private:
     {
         int x0 = a.left() + a.width();
         int x1 = b.left();
-        if (x1 - x0 > line.height() * 2 || x1 < x0 || grey.format() != QImage::Format_Grayscale8)
+        if (grey.format() != QImage::Format_Grayscale8)
+            return false;
+        if (x1 < x0 && a.left() < b.left())
+            return underscoreInSplitWord(grey, b.left(), line, baseline);
+        if (x1 - x0 > line.height() * 2 || x1 < x0)
             return false;
         // The recogniser may have given the underscore's ink to the words beside it and left a
         // gap of a pixel or two: look at a character's width around it then.
@@ -757,6 +764,48 @@ private:
             if (share(y, a.left() + a.width() + edge, b.left() - edge, kSolidInk) > 0.2)
                 return false;
         return true;
+    }
+
+    // The models split one run of ink into two words at an underscore ("São_Paulo") and give
+    // the first the whole run's box: the gap is unknown then, and the rule is looked for about
+    // where the second word starts. Its columns hold ink only in a thin band at the foot of the
+    // line; a letter's columns have ink above that too, and a link's underline runs on under the
+    // letters beside it.
+    static bool underscoreInSplitWord(const QImage& grey, int secondStart, const QRect& line, int baseline)
+    {
+        const int below = std::max(3, line.height() / 3);
+        const int thin = std::max(3, line.height() / 5 + 1);
+        const int from = std::max(0, secondStart - line.height()),
+                  to = std::min(grey.width() - 1, secondStart + line.height() / 2);
+        const int top = std::max(0, line.top()), bottom = std::min(grey.height() - 1, baseline + below);
+        int run = 0, longest = 0, longestEnd = -1, ruleTop = 0, ruleBottom = 0;
+        for (int x = from; x <= to; ++x) {
+            int first = -1, last = -1;
+            for (int y = top; y <= bottom; ++y)
+                if (grey.constScanLine(y)[x] < kInk) {
+                    first = first < 0 ? y : first;
+                    last = y;
+                }
+            const bool rule = first >= baseline - 1 && last - first + 1 <= thin;
+            run = rule ? run + 1 : 0;
+            if (run > longest) {
+                longest = run;
+                longestEnd = x;
+                ruleTop = first;
+                ruleBottom = last;
+            }
+        }
+        if (longest < std::max(3, line.height() / 4))
+            return false;
+        // An underline goes on along its row past the letters on both sides.
+        const int row = (ruleTop + ruleBottom) / 2;
+        const uchar* ink = grey.constScanLine(row);
+        int length = 0;
+        for (int x = longestEnd; x >= 0 && ink[x] < kInk; --x)
+            ++length;
+        for (int x = longestEnd + 1; x < grey.width() && ink[x] < kInk; ++x)
+            ++length;
+        return length < 2 * line.height();
     }
 
     std::shared_ptr<TesseractEngine::Shared> shared_;

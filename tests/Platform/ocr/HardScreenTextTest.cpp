@@ -342,14 +342,32 @@ TEST(HardScreenText, ASizeKeepsTheSpaceBeforeItsUnitAsDrawn)
 // space are not.
 TEST(HardScreenText, UnderscoresInProportionalTextSurviveAndDescendersAreNoUnderscore)
 {
-    TestSupport::PageLook look;
-    look.pixelSize = 12;
-    look.background = QColor(0x1e, 0x1e, 0x1e);
-    look.ink = QColor(0xe0, 0xe0, 0xe0);
-    const ReadingFixture f =
-        TestSupport::renderPage(QStringLiteral("columns"),
-                                {QStringLiteral("foto_praia.jpg"), QStringLiteral("jogo pago gaja yoga pipa")}, look);
-    const QString text = TestSupport::normaliseText(readText(f.image, std::make_shared<Platform::TesseractEngine>()));
-    for (const char* piece : {"foto_praia.jpg", "jogo pago gaja yoga pipa"})
-        EXPECT_TRUE(text.contains(QLatin1String(piece))) << piece << " in\n" << qPrintable(text);
+    struct Case {
+        const char* family;
+        int px;
+        bool dark;
+        QStringList lines;
+    };
+    // Where the models split one run of ink into two words at the underscore, the first word's
+    // box covers both and there is no gap to look in (the last two).
+    const Case cases[] = {
+        {"DejaVu Sans", 12, true, {QStringLiteral("foto_praia.jpg"), QStringLiteral("jogo pago gaja yoga pipa")}},
+        {"DejaVu Sans", 13, false, {QStringLiteral("https://pt.wikipedia.org/wiki/São_Paulo")}},
+        {"DejaVu Sans Mono", 12, false, {QStringLiteral("/home/maria/Documentos/relatório_final.pdf")}},
+    };
+    const auto engine = std::make_shared<Platform::TesseractEngine>();
+    for (const Case& c : cases) {
+        TestSupport::PageLook look;
+        look.family = QLatin1String(c.family);
+        look.pixelSize = c.px;
+        if (c.dark) {
+            look.background = QColor(0x1e, 0x1e, 0x1e);
+            look.ink = QColor(0xe0, 0xe0, 0xe0);
+        }
+        const ReadingFixture f = TestSupport::renderPage(QStringLiteral("columns"), c.lines, look);
+        const QString text = TestSupport::normaliseText(readText(f.image, engine));
+        for (const QString& line : c.lines)
+            EXPECT_TRUE(text.contains(line)) << c.family << " " << c.px << ": " << qPrintable(line) << " in\n"
+                                             << qPrintable(text);
+    }
 }
