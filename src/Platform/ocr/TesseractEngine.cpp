@@ -11,10 +11,12 @@
 #include <malloc.h>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <tesseract/baseapi.h>
 #include <tesseract/ocrclass.h>
 #include <tesseract/resultiterator.h>
 #include <thread>
+#include <utility>
 
 namespace Platform {
 
@@ -215,9 +217,13 @@ private:
     void keepLikelyWords(const std::vector<RawLine>& lines)
     {
         std::vector<std::vector<ScreenTextWords::Word>> page;
+        // Judged as they will be written: a path is kept as a path once its "~/" is back.
         for (const RawLine& line : lines)
-            if (!line.recovered)
+            if (!line.recovered) {
                 page.push_back(line.words);
+                for (ScreenTextWords::Word& w : page.back())
+                    w.text = ScreenTextWords::asWritten(w.text);
+            }
         const std::vector<std::vector<bool>> read =
             shared_->config.dropDoubtfulWords ? ScreenTextWords::keptOnPage(page) : ScreenTextWords::all(page);
         const bool pageHasText = std::any_of(read.begin(), read.end(), [](const std::vector<bool>& line) {
@@ -700,13 +706,20 @@ private:
             return underscoreInSplitWord(grey, b.left(), line, baseline);
         if (x1 - x0 > line.height() * 2 || x1 < x0)
             return false;
-        // The recogniser may have given the underscore's ink to the words beside it and left a
-        // gap of a pixel or two: look at a character's width around it then.
-        const int narrowest = std::max(2, line.height() / 3);
-        if (x1 - x0 < narrowest) {
-            const int grow = (narrowest - (x1 - x0) + 1) / 2;
-            x0 -= grow;
-            x1 += grow;
+        // The models' boxes are only roughly where the letters are: the gap is the run of columns
+        // with no letter's ink above the baseline about where the boxes meet.
+        if (const auto between = lettersApart(grey, (x0 + x1) / 2, line, baseline)) {
+            x0 = between->first;
+            x1 = between->second;
+        } else {
+            // The recogniser may have given the underscore's ink to the words beside it and left
+            // a gap of a pixel or two: look at a character's width around it then.
+            const int narrowest = std::max(2, line.height() / 3);
+            if (x1 - x0 < narrowest) {
+                const int grow = (narrowest - (x1 - x0) + 1) / 2;
+                x0 -= grow;
+                x1 += grow;
+            }
         }
         const int gap = x1 - x0;
         auto share = [&](int y, int from, int to, int ink = kInk) {
@@ -761,9 +774,39 @@ private:
         // Above it the gap is empty, but for the anti-aliased edges of the letters beside it.
         const int edge = std::min(2, gap / 4);
         for (int y = line.top(); y < baseline - std::max(2, line.height() / 8); ++y)
-            if (share(y, a.left() + a.width() + edge, b.left() - edge, kSolidInk) > 0.2)
+            if (share(y, std::max(x0, a.left() + a.width()) + edge, std::min(x1, b.left()) - edge, kSolidInk) > 0.2)
                 return false;
         return true;
+    }
+
+    // The columns, around `middle`, where no letter has solid ink above the baseline: [first, second).
+    static std::optional<std::pair<int, int>> lettersApart(const QImage& grey, int middle, const QRect& line,
+                                                           int baseline)
+    {
+        const int top = std::max(0, line.top());
+        const int bottom = std::min(grey.height() - 1, baseline - std::max(2, line.height() / 8));
+        auto free = [&](int x) {
+            if (x < 0 || x >= grey.width())
+                return false;
+            for (int y = top; y <= bottom; ++y)
+                if (grey.constScanLine(y)[x] < kSolidInk)
+                    return false;
+            return true;
+        };
+        const int reach = line.height() / 2;
+        int start = -1;
+        for (int d = 0; d <= reach && start < 0; ++d)
+            start = free(middle - d) ? middle - d : free(middle + d) ? middle + d : -1;
+        if (start < 0)
+            return std::nullopt;
+        int left = start, right = start;
+        while (left - 1 >= middle - 2 * line.height() && free(left - 1))
+            --left;
+        while (right + 1 <= middle + 2 * line.height() && free(right + 1))
+            ++right;
+        if (right - left + 1 < 2)
+            return std::nullopt;
+        return std::make_pair(left, right + 1);
     }
 
     // The models split one run of ink into two words at an underscore ("São_Paulo") and give

@@ -349,11 +349,13 @@ TEST(HardScreenText, UnderscoresInProportionalTextSurviveAndDescendersAreNoUnder
         QStringList lines;
     };
     // Where the models split one run of ink into two words at the underscore, the first word's
-    // box covers both and there is no gap to look in (the last two).
+    // box covers both and there is no gap to look in (the second and third).
     const Case cases[] = {
         {"DejaVu Sans", 12, true, {QStringLiteral("foto_praia.jpg"), QStringLiteral("jogo pago gaja yoga pipa")}},
         {"DejaVu Sans", 13, false, {QStringLiteral("https://pt.wikipedia.org/wiki/São_Paulo")}},
         {"DejaVu Sans Mono", 12, false, {QStringLiteral("/home/maria/Documentos/relatório_final.pdf")}},
+        // Boxes a letter off: the 1 after the underscore inside the gap between them.
+        {"Cantarell", 12, false, {QStringLiteral("~/Imagens/Capturas/captura_2024-05-12_10-31.png")}},
     };
     const auto engine = std::make_shared<Platform::TesseractEngine>();
     for (const Case& c : cases) {
