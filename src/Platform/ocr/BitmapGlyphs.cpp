@@ -119,9 +119,13 @@ std::vector<Blob> blobsIn(const QImage& grey, const QRect& area)
     return blobs;
 }
 
+// Small, about square and solid: not a bar of an =, nor what is left of a thin stroke's
+// solid ink once scaled (a 1 in the smallest fonts).
 bool isDot(const Blob& b, double cell)
 {
-    return b.box.width() <= 0.6 * cell && b.box.height() * 5 <= b.box.width() * 8 + 5;
+    const int w = b.box.width(), h = b.box.height();
+    const double least = std::max(4.0, cell * cell / 36);
+    return w <= 0.6 * cell && h * 3 <= w * 4 + 3 && w * 3 <= h * 4 + 3 && b.area >= least;
 }
 
 // Runs of inked columns: a bitmap font leaves a blank column between most glyphs.
@@ -155,40 +159,60 @@ std::vector<ColumnRun> columnRuns(const QImage& grey, const QRect& area)
 
 } // namespace
 
-LastGlyph lastGlyph(const QImage& grey, const QRect& wordBox, double cell)
+std::vector<GlyphShape> glyphShapes(const QImage& grey, const QRect& wordBox, double cell)
 {
     const QRect area = wordBox.adjusted(-1, -1, 1, 1).intersected(grey.rect());
     if (cell <= 0 || area.isEmpty())
-        return LastGlyph::Unknown;
+        return {};
     const std::vector<ColumnRun> runs = columnRuns(grey, area);
     if (runs.size() < 3)
-        return LastGlyph::Unknown;
-    const ColumnRun last = runs.back();
-    if (last.right - last.left + 1 > 1.1 * cell)
-        return LastGlyph::Unknown; // glyphs that touch: not one alone
-    // The baseline: where most of the other glyphs end (descenders are the fewer).
-    std::vector<int> bottoms;
-    for (std::size_t i = 0; i + 1 < runs.size(); ++i)
-        bottoms.push_back(runs[i].bottom);
-    std::nth_element(bottoms.begin(), bottoms.begin() + std::ptrdiff_t(bottoms.size() / 2), bottoms.end());
-    const int baseline = bottoms[bottoms.size() / 2];
+        return {};
+    // The baseline is where most glyphs end (descenders are the fewer), the small letters'
+    // top where most of them start.
+    auto median = [](std::vector<int> values) {
+        std::nth_element(values.begin(), values.begin() + std::ptrdiff_t(values.size() / 2), values.end());
+        return values[values.size() / 2];
+    };
+    std::vector<int> bottoms, tops;
+    for (const ColumnRun& r : runs) {
+        bottoms.push_back(r.bottom);
+        tops.push_back(r.top);
+    }
+    const int baseline = median(bottoms), smallTop = median(tops);
     // Scaling blurs an edge by a pixel or two; a small font's asterisk stands a pixel clear,
     // which is a sixth of its cell or so once scaled.
     const int slack = std::max(2, int(cell / 4));
-    if (last.bottom < baseline - std::max(2, int(cell / 8)))
-        return LastGlyph::Raised;
-    const std::vector<Blob> blobs = blobsIn(grey, QRect(QPoint(last.left, last.top), QPoint(last.right, last.bottom)));
-    if (blobs.size() != 2)
-        return LastGlyph::Unknown;
-    const Blob& upper = blobs[0].box.top() < blobs[1].box.top() ? blobs[0] : blobs[1];
-    const Blob& lower = &upper == &blobs[0] ? blobs[1] : blobs[0];
-    const bool stacked = upper.box.bottom() < lower.box.top();
-    const bool alike = std::max(upper.area, lower.area) * 2 <= std::min(upper.area, lower.area) * 3 &&
-                       std::abs(upper.box.height() - lower.box.height()) * 3 <= std::max(upper.box.height(), 3);
-    if (stacked && alike && isDot(upper, cell) && isDot(lower, cell) &&
-        std::abs(lower.box.bottom() - baseline) <= slack)
-        return LastGlyph::Colon;
-    return LastGlyph::Unknown;
+    std::vector<GlyphShape> shapes;
+    for (const ColumnRun& r : runs) {
+        if (r.right - r.left + 1 > 1.1 * cell) {
+            shapes.push_back(GlyphShape::Unknown); // glyphs that touch: not one alone
+            continue;
+        }
+        if (r.bottom < baseline - std::max(2, int(cell / 8))) {
+            shapes.push_back(GlyphShape::Raised);
+            continue;
+        }
+        const bool onBaseline = std::abs(r.bottom - baseline) <= slack;
+        const std::vector<Blob> blobs = blobsIn(grey, QRect(QPoint(r.left, r.top), QPoint(r.right, r.bottom)));
+        if (blobs.size() == 2 && onBaseline) {
+            const Blob& upper = blobs[0].box.top() < blobs[1].box.top() ? blobs[0] : blobs[1];
+            const Blob& lower = &upper == &blobs[0] ? blobs[1] : blobs[0];
+            // A colon's dots stand apart, one straight over the other; the pieces a small s
+            // breaks into when scaled touch corner to corner.
+            const int dot = std::max(upper.box.height(), lower.box.height());
+            const bool stacked = lower.box.top() - upper.box.bottom() - 1 >= std::max(1, dot / 3) &&
+                                 std::abs(upper.box.center().x() - lower.box.center().x()) * 4 <= dot + 4;
+            const bool alike = std::max(upper.area, lower.area) * 2 <= std::min(upper.area, lower.area) * 3 &&
+                               std::abs(upper.box.height() - lower.box.height()) * 3 <= std::max(upper.box.height(), 3);
+            if (stacked && alike && isDot(upper, cell) && isDot(lower, cell) &&
+                std::abs(lower.box.bottom() - baseline) <= slack) {
+                shapes.push_back(GlyphShape::Colon);
+                continue;
+            }
+        }
+        shapes.push_back(onBaseline && r.top < smallTop - slack ? GlyphShape::Tall : GlyphShape::Unknown);
+    }
+    return shapes;
 }
 
 int leadingHyphens(const QImage& grey, const QRect& wordBox, double cell)

@@ -2,6 +2,7 @@
 
 #include <QImage>
 #include <QRect>
+#include <vector>
 
 // What the ink of a bitmap terminal font shows where the models misread a glyph: looked at in
 // the prepared image (Grayscale8, dark text on light), in the boxes the models gave.
@@ -19,16 +20,18 @@ bool hasTail(const QImage& grey, const QRect& box);
 // stay apart are counted one by one on the row of the stroke, within about `box`. At least 1.
 int hyphensIn(const QImage& grey, const QRect& area, const QRect& box, double cell);
 
-// What the last character of a word reads as where its shape alone tells, in a font of cells
-// `cell` pixels wide: the models take a bitmap colon for "?" or "!" and a raised asterisk for
-// "x" or "%", as scaled up they look alike. The glyph is the word's last run of inked columns,
-// found on the ink of `wordBox` rather than in the models' rough symbol boxes.
-enum class LastGlyph {
+// What the glyphs of a word drawn in a bitmap font are, where their shape alone tells, in a
+// font of cells `cell` pixels wide: scaled up, the models take a colon for "?", "!", ";" or a
+// digit, a raised asterisk for "x" or "%", a zero for an o. A glyph is a run of inked columns,
+// found on the ink of `wordBox` rather than in the models' rough symbol boxes; one shape for
+// each, left to right (glyphs that touch are one). Empty when the word has too few to tell.
+enum class GlyphShape {
     Unknown,
     Colon,  // two small dots of one size, one over the other, the lower on the baseline
-    Raised, // a mark that stands clear above the baseline the word's other glyphs sit on
+    Raised, // a mark that stands clear above the baseline most of the word's glyphs sit on
+    Tall,   // on the baseline and clearly taller than most of the word's, which are small letters
 };
-LastGlyph lastGlyph(const QImage& grey, const QRect& wordBox, double cell);
+std::vector<GlyphShape> glyphShapes(const QImage& grey, const QRect& wordBox, double cell);
 
 // How many hyphens open the word in `wordBox`: flat strokes on one row, a cell apart, one
 // joined stroke counted by the cells it spans ("--oneline", which the models read with one).

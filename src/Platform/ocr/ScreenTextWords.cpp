@@ -214,10 +214,18 @@ QString codeMarks(const QString& word)
     return fixed;
 }
 
+QString deviceNumber(const QString& word)
+{
+    // Small letters then a capital O: no word ends so, a device's name and number does.
+    static const QRegularExpression kDevice(QStringLiteral("^([a-z]{2,})O([:,;)]?)$"));
+    const QRegularExpressionMatch m = kDevice.match(word);
+    return m.hasMatch() ? m.captured(1) + QLatin1Char('0') + m.captured(2) : word;
+}
+
 QString asWritten(const QString& word)
 {
-    return codeMarks(
-        addressParts(ipAddress(commitHash(sizeUnit(rootPath(hexNumber(fileMode(keyCombination(word)))))))));
+    return deviceNumber(
+        codeMarks(addressParts(ipAddress(commitHash(sizeUnit(rootPath(hexNumber(fileMode(keyCombination(word))))))))));
 }
 
 void zerosReadAsO(std::vector<Word>& line)

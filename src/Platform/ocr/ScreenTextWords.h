@@ -89,8 +89,13 @@ QString addressParts(const QString& word);
 // preprocessor directives, a compiler's "[-Wunused]". Other words come back unchanged.
 QString codeMarks(const QString& word);
 
+// A device's name and number ("card0", "eth0:") whose zero the models read as a capital O.
+// Other words come back unchanged.
+QString deviceNumber(const QString& word);
+
 // A word as screens write it: keyCombination, fileMode, hexNumber, rootPath, sizeUnit,
-// commitHash, ipAddress, addressParts and codeMarks, each of which leaves other words alone.
+// commitHash, ipAddress, addressParts, codeMarks and deviceNumber, each of which leaves other
+// words alone.
 QString asWritten(const QString& word);
 
 // A terminal's zero, without a slash or a dot in many bitmap fonts, read as the letter O where

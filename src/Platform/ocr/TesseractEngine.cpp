@@ -418,7 +418,7 @@ private:
                         text =
                             mendSymbols(*it, part, cell, QRect(QPoint(left, wordTop), QPoint(right - 1, bottom - 1)));
                     }
-                    if (prepared.hardEdged && text.size() > 1 && kShapeTold.contains(text.back())) {
+                    if (prepared.hardEdged && text.size() > 1) {
                         if (cell == 0)
                             cell = cellWidth(api);
                         text =
@@ -467,17 +467,28 @@ private:
         return lines;
     }
 
-    // A word's last symbol that, in a bitmap font, its shape tells better than the models do.
-    static inline const QString kShapeTold = QStringLiteral("?!six%");
+    // A bitmap font's glyphs whose shape tells them better than the models do: every glyph when
+    // the word's glyphs and characters pair one to one, else the last alone.
     static QString toldByShape(const QImage& grey, const QRect& wordBox, double cell, QString text)
     {
-        const QChar read = text.back();
-        const BitmapGlyphs::LastGlyph shape = BitmapGlyphs::lastGlyph(grey, wordBox, cell);
-        // Whatever the models made of it, two dots alike one over the other are a colon.
-        if (shape == BitmapGlyphs::LastGlyph::Colon && read != QLatin1Char('x') && read != QLatin1Char('%'))
-            text.back() = QLatin1Char(':');
-        else if (shape == BitmapGlyphs::LastGlyph::Raised && (read == QLatin1Char('x') || read == QLatin1Char('%')))
-            text.back() = QLatin1Char('*');
+        const std::vector<BitmapGlyphs::GlyphShape> shapes = BitmapGlyphs::glyphShapes(grey, wordBox, cell);
+        if (shapes.empty())
+            return text;
+        const bool paired = shapes.size() == std::size_t(text.size());
+        for (qsizetype i = paired ? 0 : text.size() - 1; i < text.size(); ++i) {
+            const BitmapGlyphs::GlyphShape shape = paired ? shapes[std::size_t(i)] : shapes.back();
+            QChar& c = text[i];
+            const bool last = i + 1 == text.size();
+            // Two dots alike one over the other are a colon, whatever the models made of them.
+            if (shape == BitmapGlyphs::GlyphShape::Colon)
+                c = QLatin1Char(':');
+            else if (shape == BitmapGlyphs::GlyphShape::Raised && (c == QLatin1Char('x') || c == QLatin1Char('%')))
+                c = QLatin1Char('*');
+            // "card0", "eth0": a device's number, its zero read as a small o.
+            else if (shape == BitmapGlyphs::GlyphShape::Tall && last && i > 0 && text[i - 1].isLower() &&
+                     QStringLiteral("oôóòõö").contains(c))
+                c = QLatin1Char('0');
+        }
         return text;
     }
 

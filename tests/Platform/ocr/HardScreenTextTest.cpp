@@ -261,24 +261,41 @@ TEST(HardScreenText, BitmapStopsCommasAndHyphensKeepTheirKind)
     }
 }
 
-TEST(HardScreenText, BitmapColonsAsterisksAndDoubleHyphensAreToldByTheirShape)
+TEST(HardScreenText, BitmapColonsAsterisksZerosAndDoubleHyphensAreToldByTheirShape)
 {
-    // Scaled up, a bitmap colon looks like "?" or "!" to the models, a raised asterisk like "x"
-    // and two hyphens like one; an x that ends a word and a real question mark stay as they are.
-    const QStringList lines = {QStringLiteral("warning: unused variable 'indice'"),
-                               QStringLiteral("tcp LISTEN 0 128 0.0.0.0:*"), QStringLiteral("kernel linux 6.1 box"),
-                               QStringLiteral("Continuar? [s/n]"), QStringLiteral("$ git log --oneline -3")};
+    // Scaled up, a bitmap colon looks like "?", "!", ";" or a digit to the models, a raised
+    // asterisk like "x", a zero like an o and two hyphens like one; an x or an o that ends a
+    // word and a real question mark stay as they are. The models read a line by the lines around
+    // it, so each page is as it was tried. Still misread: 6x9's asterisk stands too low to tell
+    // from an x, and 8x16's dotted zero is read as a parenthesis.
+    struct Page {
+        QStringList lines;
+        std::vector<const char*> pieces;
+        std::vector<const char*> fonts;
+    };
+    const Page pages[] = {
+        {{QStringLiteral("warning: unused variable 'indice'"), QStringLiteral("tcp LISTEN 0 128 0.0.0.0:*"),
+          QStringLiteral("kernel linux 6.1 box"), QStringLiteral("Continuar? [s/n]"),
+          QStringLiteral("$ git log --oneline -3")},
+         {"warning:", "0.0.0.0:*", "linux", "box", "Continuar?", "--oneline -3"},
+         {"6x13.pcf.gz", "6x13B.pcf.gz", "7x13B.pcf.gz", "8x13.pcf.gz", "8x16.pcf.gz", "9x15B.pcf.gz", "9x18.pcf.gz"}},
+        {{QStringLiteral("video card0 ok"), QStringLiteral("2: eth0: <BROADCAST> mtu 1500")},
+         {"card0", "eth0:"},
+         {"6x9.pcf.gz", "6x13.pcf.gz", "6x13B.pcf.gz", "7x13B.pcf.gz", "8x13.pcf.gz", "9x15B.pcf.gz", "9x18.pcf.gz"}},
+    };
     const auto engine = std::make_shared<Platform::TesseractEngine>();
-    for (const char* font : {"6x13B.pcf.gz", "8x16.pcf.gz", "9x15B.pcf.gz"}) {
-        TestSupport::PageLook look;
-        look.fontFile = QStringLiteral("/usr/share/fonts/X11/misc/") + QLatin1String(font);
-        look.antialias = false;
-        look.columnGap = 1;
-        const ReadingFixture f = TestSupport::renderPage(QStringLiteral("terminal-bitmap"), lines, look);
-        const QString text = readText(f.image, engine);
-        for (const char* piece : {"warning:", "0.0.0.0:*", "linux", "box", "Continuar?", "--oneline -3"})
-            EXPECT_TRUE(text.contains(QLatin1String(piece))) << font << ": " << piece << " in\n" << qPrintable(text);
-    }
+    for (const Page& page : pages)
+        for (const char* font : page.fonts) {
+            TestSupport::PageLook look;
+            look.fontFile = QStringLiteral("/usr/share/fonts/X11/misc/") + QLatin1String(font);
+            look.antialias = false;
+            look.columnGap = 1;
+            const ReadingFixture f = TestSupport::renderPage(QStringLiteral("terminal-bitmap"), page.lines, look);
+            const QString text = readText(f.image, engine);
+            for (const char* piece : page.pieces)
+                EXPECT_TRUE(text.contains(QLatin1String(piece))) << font << ": " << piece << " in\n"
+                                                                 << qPrintable(text);
+        }
 }
 
 // The models split a terminal's words at a full stop ("dados_2024. tar. gz"); every character

@@ -258,7 +258,7 @@ TEST(ScreenTextWords, CommitHashesGetTheirOnesAndZerosBack)
         EXPECT_EQ(Platform::ScreenTextWords::commitHash(QString::fromUtf8(read)), QString::fromUtf8(expected)) << read;
 }
 
-TEST(ScreenTextWords, AnIpAddressGetsItsZerosBack)
+TEST(ScreenTextWords, AnAddressOrADeviceGetsItsZerosBack)
 {
     const std::pair<const char*, const char*> cases[] = {
         {"0.0.0.O:*", "0.0.0.0:*"},
@@ -267,9 +267,17 @@ TEST(ScreenTextWords, AnIpAddressGetsItsZerosBack)
         {"127.0.0.1:5432", "127.0.0.1:5432"},
         {"O.O.O", "O.O.O"},
         {"v1.2.O", "v1.2.O"},
+        {"cardO", "card0"},
+        {"ethO:", "eth0:"},
+        {"OK", "OK"},
+        {"ZERO", "ZERO"},
+        {"iO", "iO"},
     };
     for (const auto& [read, expected] : cases)
-        EXPECT_EQ(Platform::ScreenTextWords::ipAddress(QString::fromUtf8(read)), QString::fromUtf8(expected)) << read;
+        EXPECT_EQ(
+            Platform::ScreenTextWords::deviceNumber(Platform::ScreenTextWords::ipAddress(QString::fromUtf8(read))),
+            QString::fromUtf8(expected))
+            << read;
 }
 
 TEST(ScreenTextWords, AddressPartsAndCodeMarksReadAsNoSuchThingAreMended)
