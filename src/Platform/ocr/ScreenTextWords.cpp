@@ -265,6 +265,7 @@ QString openingBrackets(const QString& line)
 {
     // The models take a thin "[" for l, f, I or | and a "[" beside a round one for "(": a "]"
     // that closes nothing opened has its "[" there, the nearest such character before it.
+    // A word that starts with one of those letters is left as it is.
     constexpr qsizetype kReach = 8;
     static const QString kReadFor = QStringLiteral("lfI|(");
     QString mended = line;
@@ -283,10 +284,14 @@ QString openingBrackets(const QString& line)
         for (qsizetype j = i - 1; j >= std::max<qsizetype>(0, i - kReach); --j) {
             if (mended[j] == QLatin1Char(']'))
                 break;
-            // A letter taken for it follows the name it indexes ("lista[i", "arr[0]"); a word
-            // that starts with one is left as it is.
+            // A letter taken for it follows the name it indexes ("lista[i", "arr[0]").
             const bool afterName = j > 0 && (mended[j - 1].isLetterOrNumber() || mended[j - 1] == QLatin1Char('_'));
-            const bool candidate = mended[j] == QLatin1Char('(') || (kReadFor.contains(mended[j]) && afterName);
+            // A bitmap font's "[" is taken for a C too, at the head of a short tag ("Cok]").
+            const bool wordStart = j == 0 || mended[j - 1] == QLatin1Char(' ');
+            const bool tag =
+                mended[j] == QLatin1Char('C') && wordStart && i - j <= 6 &&
+                std::all_of(mended.begin() + j + 1, mended.begin() + i, [](QChar c) { return c.isLower(); });
+            const bool candidate = mended[j] == QLatin1Char('(') || (kReadFor.contains(mended[j]) && afterName) || tag;
             if (candidate && j + 1 < i && mended[j + 1] != QLatin1Char(' ')) {
                 mended[j] = QLatin1Char('[');
                 break;

@@ -314,6 +314,8 @@ TEST(ScreenTextWords, ABracketThatClosesNothingGetsItsOpeningBack)
         {"lista[i + 1] = valor", "lista[i + 1] = valor"},
         {"veja a lista] e o fim", "veja a lista] e o fim"}, // nothing to take for its opening
         {"[ok] build", "[ok] build"},
+        {"Cok] build/app_main.o", "[ok] build/app_main.o"},
+        {"Computador] e mais", "Computador] e mais"}, // a tag is short
     };
     for (const auto& [read, expected] : cases)
         EXPECT_EQ(Platform::ScreenTextWords::openingBrackets(QString::fromUtf8(read)), QString::fromUtf8(expected))
