@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFont>
+#include <QFontDatabase>
 #include <QPainter>
 #include <QProcess>
 #include <QStandardPaths>
@@ -42,6 +43,39 @@ QImage textImage(int width, int height, int pixelSize, int rows)
     return image;
 }
 
+const QStringList kTerminalLines = {
+    QStringLiteral("-rw-r--r-- 1 ana users  4096 May 12 09:30 relatorio_final.pdf"),
+    QStringLiteral("drwxr-xr-x 2 root root  4096 Mar  3 17:45 bin -> usr/bin"),
+    QStringLiteral("src/main.cpp:42:17: warning: unused variable 'indice' [-Wunused]"),
+    QStringLiteral("tcp  LISTEN 0 128 127.0.0.1:5432 0.0.0.0:*  users:((\"postgres\",pid=812))"),
+};
+
+// A terminal filling the screen in an X core bitmap font (xterm's 6x13), drawn without
+// anti-aliasing as the terminal draws it.
+QImage terminalImage(int width, int height)
+{
+    const int id = QFontDatabase::addApplicationFont(QStringLiteral("/usr/share/fonts/X11/misc/6x13.pcf.gz"));
+    const QStringList families = id >= 0 ? QFontDatabase::applicationFontFamilies(id) : QStringList();
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    QFont font(families.isEmpty() ? QStringLiteral("monospace") : families.first());
+    font.setPixelSize(13);
+    font.setStyleStrategy(QFont::NoAntialias);
+    painter.setFont(font);
+    painter.setPen(Qt::black);
+    for (int row = 0; (row + 2) * 13 < height; ++row) {
+        QString line = kTerminalLines[row % kTerminalLines.size()];
+        while (line.size() < width / 6 - 90)
+            line += QLatin1String("    ") + kTerminalLines[(row + line.size()) % kTerminalLines.size()];
+        painter.drawText(QPointF(4, 13 * (row + 1)), line);
+    }
+    painter.end();
+    if (id >= 0)
+        QFontDatabase::removeApplicationFont(id);
+    return image;
+}
+
 QuilmoCore::OCROptions standardOptions(QuilmoCore::TextRecognizer& r)
 {
     return TestSupport::optionsFromEnvironment(QuilmoCore::OCROptions::standard(r.supportedLanguages()));
@@ -71,6 +105,12 @@ void BM_RecogniseFourLineArea(benchmark::State& state)
 void BM_RecogniseFullScreen(benchmark::State& state)
 {
     recognise(state, textImage(1920, 1080, 13, 54));
+}
+
+// A full 1080p terminal in a bitmap font: the ink checks of hard-edged text run on every word.
+void BM_RecogniseTerminalScreen(benchmark::State& state)
+{
+    recognise(state, terminalImage(1920, 1080));
 }
 
 void BM_PrepareFullScreen(benchmark::State& state)
@@ -152,6 +192,11 @@ void BM_PlainReaderFullScreen(benchmark::State& state)
     plainReader(state, textImage(1920, 1080, 13, 54), "lumzo-bench-text-1080p.png");
 }
 
+void BM_PlainReaderTerminalScreen(benchmark::State& state)
+{
+    plainReader(state, terminalImage(1920, 1080), "lumzo-bench-terminal-1080p.png");
+}
+
 // `lumzo --read-text FILE` as a script runs it with no copy running: process start, engine
 // start and the reading.
 void BM_ReadTextCommandFourLineArea(benchmark::State& state)
@@ -172,9 +217,11 @@ void BM_ReadTextCommandFourLineArea(benchmark::State& state)
 BENCHMARK(BM_RecogniseFourLineArea)->Unit(benchmark::kMillisecond);
 // Real time: the bands run on threads of their own.
 BENCHMARK(BM_RecogniseFullScreen)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_RecogniseTerminalScreen)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_PrepareFullScreen)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EngineStart)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_EngineResidentMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_PlainReaderFourLineArea)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_PlainReaderFullScreen)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK(BM_PlainReaderTerminalScreen)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 BENCHMARK(BM_ReadTextCommandFourLineArea)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
