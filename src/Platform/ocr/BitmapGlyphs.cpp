@@ -182,6 +182,11 @@ std::vector<GlyphShape> glyphShapes(const QImage& grey, const QRect& wordBox, do
     // Scaling blurs an edge by a pixel or two; a small font's asterisk stands a pixel clear,
     // which is a sixth of its cell or so once scaled.
     const int slack = std::max(2, int(cell / 4));
+    // The top of the word's tallest glyphs that stand on the baseline: its digits' and capitals'.
+    int tallTop = baseline;
+    for (const ColumnRun& r : runs)
+        if (std::abs(r.bottom - baseline) <= slack)
+            tallTop = std::min(tallTop, r.top);
     std::vector<GlyphShape> shapes;
     for (const ColumnRun& r : runs) {
         if (r.right - r.left + 1 > 1.1 * cell) {
@@ -210,7 +215,12 @@ std::vector<GlyphShape> glyphShapes(const QImage& grey, const QRect& wordBox, do
                 continue;
             }
         }
-        shapes.push_back(onBaseline && r.top < smallTop - slack ? GlyphShape::Tall : GlyphShape::Unknown);
+        if (onBaseline && r.top < smallTop - slack)
+            shapes.push_back(GlyphShape::Tall);
+        else if (onBaseline && r.top > tallTop + slack)
+            shapes.push_back(GlyphShape::Small);
+        else
+            shapes.push_back(GlyphShape::Unknown);
     }
     return shapes;
 }

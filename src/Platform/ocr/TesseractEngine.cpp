@@ -488,6 +488,11 @@ private:
             else if (shape == BitmapGlyphs::GlyphShape::Tall && last && i > 0 && text[i - 1].isLower() &&
                      QStringLiteral("oôóòõö").contains(c))
                 c = QLatin1Char('0');
+            // "(12.4s)": a digit drawn no taller than a small letter is the letter it looks like.
+            else if (shape == BitmapGlyphs::GlyphShape::Small && paired && c == QLatin1Char('5'))
+                c = QLatin1Char('s');
+            else if (shape == BitmapGlyphs::GlyphShape::Small && paired && c == QLatin1Char('0'))
+                c = QLatin1Char('o');
         }
         return text;
     }

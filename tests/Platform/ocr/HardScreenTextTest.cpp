@@ -264,7 +264,7 @@ TEST(HardScreenText, BitmapStopsCommasAndHyphensKeepTheirKind)
 TEST(HardScreenText, BitmapColonsAsterisksZerosAndDoubleHyphensAreToldByTheirShape)
 {
     // Scaled up, a bitmap colon looks like "?", "!", ";" or a digit to the models, a raised
-    // asterisk like "x", a zero like an o and two hyphens like one; an x or an o that ends a
+    // asterisk like "x", a zero like an o, an s like a 5 and two hyphens like one; an x or an o that ends a
     // word and a real question mark stay as they are. The models read a line by the lines around
     // it, so each page is as it was tried. Still misread: 6x9's asterisk stands too low to tell
     // from an x, and 8x16's dotted zero is read as a parenthesis.
@@ -279,8 +279,9 @@ TEST(HardScreenText, BitmapColonsAsterisksZerosAndDoubleHyphensAreToldByTheirSha
           QStringLiteral("$ git log --oneline -3")},
          {"warning:", "0.0.0.0:*", "linux", "box", "Continuar?", "--oneline -3"},
          {"6x13.pcf.gz", "6x13B.pcf.gz", "7x13B.pcf.gz", "8x13.pcf.gz", "8x16.pcf.gz", "9x15B.pcf.gz", "9x18.pcf.gz"}},
-        {{QStringLiteral("video card0 ok"), QStringLiteral("2: eth0: <BROADCAST> mtu 1500")},
-         {"card0", "eth0:"},
+        {{QStringLiteral("video card0 ok"), QStringLiteral("2: eth0: <BROADCAST> mtu 1500"),
+          QStringLiteral("build/app_main.o (12.4s)")},
+         {"card0", "eth0:", "(12.4s"},
          {"6x9.pcf.gz", "6x13.pcf.gz", "6x13B.pcf.gz", "7x13B.pcf.gz", "8x13.pcf.gz", "9x15B.pcf.gz", "9x18.pcf.gz"}},
     };
     const auto engine = std::make_shared<Platform::TesseractEngine>();
