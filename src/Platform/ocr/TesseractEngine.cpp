@@ -3,6 +3,7 @@
 #include "ocr/BitmapGlyphs.h"
 #include "ocr/ScreenTextWords.h"
 #include "ocr/TesseractLanguages.h"
+#include "ocr/WordGaps.h"
 #include "ocr/WorkerBudget.h"
 
 #include <QFile>
@@ -42,11 +43,6 @@ struct TextDeleter {
 // The prepared image is scaled; the recogniser's notion of resolution follows it, so its size
 // filters treat the text as the ordinary print sizes it is trained on.
 constexpr int kScreenDpi = 96;
-
-// A one-pixel rule drawn with anti-aliasing and scaled up is light grey, not black.
-constexpr int kInk = 192;
-// Letters beside a gap reach into it with their lighter edges; only solid ink counts there.
-constexpr int kSolidInk = 96;
 
 } // namespace
 
@@ -457,10 +453,10 @@ private:
             if (prepared.hardEdged && raw.words.size() > 1 && cell == 0)
                 cell = cellWidth(api);
             if (prepared.hardEdged && cell > 0) {
-                findCellUnderscores(part, raw, cell);
-                findFalseSpaces(part, raw, cell);
+                raw.underscoreBefore = WordGaps::cellUnderscores(part, raw.pixels, raw.baseline, raw.wordPixels, cell);
+                raw.joinedBefore = WordGaps::falseSpaces(part, raw.pixels, raw.baseline, raw.wordPixels, cell);
             } else {
-                findUnderscores(part, raw);
+                raw.underscoreBefore = WordGaps::underscores(part, raw.pixels, raw.baseline, raw.wordPixels);
             }
             lines.push_back(std::move(raw));
         }
@@ -540,16 +536,7 @@ private:
                  !symbol.PageIterator::IsAtBeginningOf(tesseract::RIL_WORD));
         if (!number.isValid() || !unit.isValid())
             return split.asRead;
-        const QRect rows = number.united(unit).intersected(grey.rect());
-        int widest = 0;
-        for (int x = number.center().x(), run = 0; x <= unit.center().x(); ++x) {
-            bool blank = true;
-            for (int y = rows.top(); y <= rows.bottom() && blank; ++y)
-                blank = grey.constScanLine(y)[x] >= kInk;
-            run = blank ? run + 1 : 0;
-            widest = std::max(widest, run);
-        }
-        return widest * 5 >= lineHeight ? split.spaced : split.asRead;
+        return WordGaps::spaceBetween(grey, number, unit, lineHeight) ? split.spaced : split.asRead;
     }
 
     // A bitmap terminal font is set in cells of one width. The median step from one symbol to
@@ -631,240 +618,6 @@ private:
             text += QString(BitmapGlyphs::hyphensIn(grey, area, p.dash, cell), QLatin1Char('-'));
         }
         return text;
-    }
-
-    // A terminal's font gives every character a cell, a space too: two words whose ink stands
-    // closer than a cell are one, split by the models at a full stop or an underscore
-    // ("dados_2024. tar. gz"). The gap is measured on the ink, about where the boxes meet.
-    static void findFalseSpaces(const QImage& part, RawLine& line, double cell)
-    {
-        if (cell <= 0)
-            return;
-        // Lines of a terminal touch: only the band just over the baseline, where every letter
-        // and a full stop have ink and the line above reaches down to none, is looked at.
-        const QRect rows =
-            QRect(QPoint(0, line.baseline - line.pixels.height() / 3), QPoint(part.width() - 1, line.baseline))
-                .intersected(line.pixels)
-                .intersected(part.rect());
-        auto blank = [&](int x) {
-            for (int y = rows.top(); y <= rows.bottom(); ++y)
-                if (part.constScanLine(y)[x] < kSolidInk)
-                    return false;
-            return true;
-        };
-        line.joinedBefore.assign(line.words.size(), false);
-        for (std::size_t i = 1; i < line.words.size(); ++i) {
-            const QRect& a = line.wordPixels[i - 1];
-            const QRect& b = line.wordPixels[i];
-            const int from = std::max(0, std::min(a.right(), b.left()) - int(cell));
-            const int to = std::min(part.width() - 1, std::max(a.right(), b.left()) + int(cell));
-            int widest = 0;
-            for (int x = from, run = 0; x <= to; ++x) {
-                run = blank(x) ? run + 1 : 0;
-                widest = std::max(widest, run);
-            }
-            line.joinedBefore[i] = widest < 0.9 * cell;
-        }
-    }
-
-    // A bitmap font's underscore fills its cell's width at the foot of the cell, and nothing
-    // else in that cell has ink: a cell-wide window near where the two words meet, ruled across
-    // near the baseline and empty above. A letter's serif or foot fills part of a cell only,
-    // and has its stroke above it.
-    static void findCellUnderscores(const QImage& part, RawLine& line, double cell)
-    {
-        const QRect rows = line.pixels.intersected(part.rect());
-        const int width = std::max(2, int(cell * 0.8));
-        const int below = std::max(3, rows.height() / 4);
-        auto inkIn = [&](int y, int from, int to) {
-            int ink = 0;
-            for (int x = std::max(0, from); x < std::min(part.width(), to); ++x)
-                ink += part.constScanLine(y)[x] < kSolidInk;
-            return ink;
-        };
-        line.underscoreBefore.assign(line.words.size(), false);
-        for (std::size_t i = 1; i < line.words.size(); ++i) {
-            const QRect& a = line.wordPixels[i - 1];
-            const QRect& b = line.wordPixels[i];
-            const int from = std::min(a.right(), b.left()) - int(cell), to = std::max(a.right(), b.left()) + int(cell);
-            for (int x = from; x + width <= to && !line.underscoreBefore[i]; ++x) {
-                int ruleRow = -1;
-                for (int y = line.baseline - 2; y <= std::min(rows.bottom(), line.baseline + below); ++y)
-                    if (y >= rows.top() && inkIn(y, x, x + width) >= width * 9 / 10)
-                        ruleRow = y;
-                if (ruleRow < 0)
-                    continue;
-                bool emptyAbove = true;
-                for (int y = rows.top(); y < ruleRow - std::max(2, rows.height() / 8) && emptyAbove; ++y)
-                    emptyAbove = inkIn(y, x, x + width) == 0;
-                line.underscoreBefore[i] = emptyAbove;
-            }
-        }
-    }
-
-    static void findUnderscores(const QImage& part, RawLine& line)
-    {
-        line.underscoreBefore.assign(1, false);
-        for (std::size_t i = 1; i < line.wordPixels.size(); ++i)
-            line.underscoreBefore.push_back(
-                underscoreBetween(part, line.wordPixels[i - 1], line.wordPixels[i], line.pixels, line.baseline));
-    }
-
-    // An underscore is a thin dark rule across most of the gap at or just under the baseline,
-    // with nothing else in the gap above it, that does not go on under the words.
-    static bool underscoreBetween(const QImage& grey, const QRect& a, const QRect& b, const QRect& line, int baseline)
-    {
-        int x0 = a.left() + a.width();
-        int x1 = b.left();
-        if (grey.format() != QImage::Format_Grayscale8)
-            return false;
-        if (x1 < x0 && a.left() < b.left())
-            return underscoreInSplitWord(grey, b.left(), line, baseline);
-        if (x1 - x0 > line.height() * 2 || x1 < x0)
-            return false;
-        // The models' boxes are only roughly where the letters are: the gap is the run of columns
-        // with no letter's ink above the baseline about where the boxes meet.
-        if (const auto between = lettersApart(grey, (x0 + x1) / 2, line, baseline)) {
-            x0 = between->first;
-            x1 = between->second;
-        } else {
-            // The recogniser may have given the underscore's ink to the words beside it and left
-            // a gap of a pixel or two: look at a character's width around it then.
-            const int narrowest = std::max(2, line.height() / 3);
-            if (x1 - x0 < narrowest) {
-                const int grow = (narrowest - (x1 - x0) + 1) / 2;
-                x0 -= grow;
-                x1 += grow;
-            }
-        }
-        const int gap = x1 - x0;
-        auto share = [&](int y, int from, int to, int ink = kInk) {
-            if (y < 0 || y >= grey.height() || to <= from)
-                return 0.0;
-            const uchar* row = grey.constScanLine(y);
-            int dark = 0;
-            for (int x = std::max(0, from); x < std::min(grey.width(), to); ++x)
-                dark += row[x] < ink;
-            return double(dark) / (to - from);
-        };
-        auto darkShare = [&](int y) { return share(y, x0, x1); };
-        const int below = std::max(3, line.height() / 3);
-        // One unbroken run of ink across at least `least` of the gap on row y.
-        auto oneRun = [&](int y, double least) {
-            if (y < 0 || y >= grey.height())
-                return false;
-            const uchar* row = grey.constScanLine(y);
-            int longest = 0, run = 0, dark = 0;
-            for (int x = std::max(0, x0); x < std::min(grey.width(), x1); ++x) {
-                run = row[x] < kInk ? run + 1 : 0;
-                dark += row[x] < kInk;
-                longest = std::max(longest, run);
-            }
-            return longest == dark && longest >= least * gap;
-        };
-        int ruleRow = -1;
-        for (int y = baseline - 1; y <= baseline + below && ruleRow < 0; ++y)
-            // A proportional font's underscore is narrower than the gap around it, and the
-            // recogniser may give part of it to the word beside it: then half the gap holds it,
-            // as one thin run with nothing just over or under it (the bottoms of the letters beside
-            // it, or a descender's edge, are not thin).
-            if (darkShare(y) >= 0.55 || (oneRun(y, 0.45) && share(y - 2, x0, x1) < 0.15 &&
-                                         share(y + 3, x0, x1) < 0.15 && share(y + 4, x0, x1, kSolidInk) < 0.15))
-                ruleRow = y;
-        if (ruleRow < 0)
-            return false;
-        // An underline (a link) runs on unbroken under the words as well; an underscore does not,
-        // though a bold font's letters may stand on its row, each apart from the next.
-        auto unbroken = [&](int y, int from, int step, int most) {
-            if (y < 0 || y >= grey.height())
-                return 0;
-            const uchar* row = grey.constScanLine(y);
-            int length = 0;
-            for (int x = from; x >= 0 && x < grey.width() && length < most && row[x] < kSolidInk; x += step)
-                ++length;
-            return length;
-        };
-        for (int y = ruleRow - 1; y <= ruleRow + 1; ++y)
-            if (unbroken(y, x0 - 1, -1, a.width()) > 0.6 * a.width() || unbroken(y, x1, 1, b.width()) > 0.6 * b.width())
-                return false;
-        // Above it the gap is empty, but for the anti-aliased edges of the letters beside it.
-        const int edge = std::min(2, gap / 4);
-        for (int y = line.top(); y < baseline - std::max(2, line.height() / 8); ++y)
-            if (share(y, std::max(x0, a.left() + a.width()) + edge, std::min(x1, b.left()) - edge, kSolidInk) > 0.2)
-                return false;
-        return true;
-    }
-
-    // The columns, around `middle`, where no letter has solid ink above the baseline: [first, second).
-    static std::optional<std::pair<int, int>> lettersApart(const QImage& grey, int middle, const QRect& line,
-                                                           int baseline)
-    {
-        const int top = std::max(0, line.top());
-        const int bottom = std::min(grey.height() - 1, baseline - std::max(2, line.height() / 8));
-        auto free = [&](int x) {
-            if (x < 0 || x >= grey.width())
-                return false;
-            for (int y = top; y <= bottom; ++y)
-                if (grey.constScanLine(y)[x] < kSolidInk)
-                    return false;
-            return true;
-        };
-        const int reach = line.height() / 2;
-        int start = -1;
-        for (int d = 0; d <= reach && start < 0; ++d)
-            start = free(middle - d) ? middle - d : free(middle + d) ? middle + d : -1;
-        if (start < 0)
-            return std::nullopt;
-        int left = start, right = start;
-        while (left - 1 >= middle - 2 * line.height() && free(left - 1))
-            --left;
-        while (right + 1 <= middle + 2 * line.height() && free(right + 1))
-            ++right;
-        if (right - left + 1 < 2)
-            return std::nullopt;
-        return std::make_pair(left, right + 1);
-    }
-
-    // The models split one run of ink into two words at an underscore ("São_Paulo") and give
-    // the first the whole run's box: the gap is unknown then, and the rule is looked for about
-    // where the second word starts. Its columns hold ink only in a thin band at the foot of the
-    // line; a letter's columns have ink above that too, and a link's underline runs on under the
-    // letters beside it.
-    static bool underscoreInSplitWord(const QImage& grey, int secondStart, const QRect& line, int baseline)
-    {
-        const int below = std::max(3, line.height() / 3);
-        const int thin = std::max(3, line.height() / 5 + 1);
-        const int from = std::max(0, secondStart - line.height()),
-                  to = std::min(grey.width() - 1, secondStart + line.height() / 2);
-        const int top = std::max(0, line.top()), bottom = std::min(grey.height() - 1, baseline + below);
-        int run = 0, longest = 0, longestEnd = -1, ruleTop = 0, ruleBottom = 0;
-        for (int x = from; x <= to; ++x) {
-            int first = -1, last = -1;
-            for (int y = top; y <= bottom; ++y)
-                if (grey.constScanLine(y)[x] < kInk) {
-                    first = first < 0 ? y : first;
-                    last = y;
-                }
-            const bool rule = first >= baseline - 1 && last - first + 1 <= thin;
-            run = rule ? run + 1 : 0;
-            if (run > longest) {
-                longest = run;
-                longestEnd = x;
-                ruleTop = first;
-                ruleBottom = last;
-            }
-        }
-        if (longest < std::max(3, line.height() / 4))
-            return false;
-        // An underline goes on along its row past the letters on both sides.
-        const int row = (ruleTop + ruleBottom) / 2;
-        const uchar* ink = grey.constScanLine(row);
-        int length = 0;
-        for (int x = longestEnd; x >= 0 && ink[x] < kInk; --x)
-            ++length;
-        for (int x = longestEnd + 1; x < grey.width() && ink[x] < kInk; ++x)
-            ++length;
-        return length < 2 * line.height();
     }
 
     std::shared_ptr<TesseractEngine::Shared> shared_;
