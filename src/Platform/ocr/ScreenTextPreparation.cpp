@@ -317,6 +317,15 @@ std::vector<QRect> unreadInk(const QImage& prepared, const std::vector<QRect>& r
     std::erase_if(blobs, [lineHeight](const QRect& r) {
         return r.height() < lineHeight * 2 / 5 || r.height() > lineHeight * 2 || r.width() < 2;
     });
+    // Ink closer to a word read on its line than a space is the rest of that word, whose box the
+    // models drew a letter short (its first glyph read again alone: "10-31.png 1").
+    std::erase_if(blobs, [&](const QRect& blob) {
+        return std::any_of(read.begin(), read.end(), [&](const QRect& r) {
+            const int overlap = std::min(r.bottom(), blob.bottom()) - std::max(r.top(), blob.top()) + 1;
+            const int apart = std::max(blob.left() - r.right(), r.left() - blob.right()) - 1;
+            return overlap * 2 >= blob.height() && apart * 4 < lineHeight;
+        });
+    });
     std::sort(blobs.begin(), blobs.end(),
               [](const QRect& a, const QRect& b) { return a.width() * a.height() > b.width() * b.height(); });
     if (int(blobs.size()) > most)

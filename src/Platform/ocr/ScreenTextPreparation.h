@@ -71,7 +71,8 @@ std::vector<Band> bands(const QImage& prepared, int count);
 
 // Ink of a prepared image that lies outside every box in `read`, gathered into word-sized
 // boxes: what the engine's page layout left out (a lone digit in a table cell). Only boxes
-// about as tall as `lineHeight` count; at most `most` of them, largest first.
+// about as tall as `lineHeight` count, and none closer to a read box on its line than a space
+// (the rest of a word whose box was drawn short); at most `most` of them, largest first.
 std::vector<QRect> unreadInk(const QImage& prepared, const std::vector<QRect>& read, int lineHeight, int most);
 
 } // namespace ScreenTextPreparation

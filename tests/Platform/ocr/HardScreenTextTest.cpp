@@ -90,6 +90,22 @@ TEST(HardScreenText, FaintTextIsMadeAsDarkAsTheInkBesideIt)
     EXPECT_GT(darkestIn(plain, QRect(230, 0, 130, 40)) - darkestIn(plain, QRect(0, 0, 200, 40)), 60);
 }
 
+// Ink the page layout left out is read again on its own (a lone digit in a table cell); ink
+// closer to a read word than a space is that word's rest, whose box the models drew short.
+TEST(HardScreenText, InkLeftOutBesideAReadWordIsThatWordsRest)
+{
+    QImage page(320, 40, QImage::Format_Grayscale8);
+    page.fill(255);
+    QPainter painter(&page);
+    painter.fillRect(QRect(20, 10, 80, 20), Qt::black);  // a word, read
+    painter.fillRect(QRect(104, 10, 5, 20), Qt::black);  // its last stem, outside its box
+    painter.fillRect(QRect(200, 12, 10, 18), Qt::black); // a digit in the next cell
+    painter.end();
+    const std::vector<QRect> left = Platform::ScreenTextPreparation::unreadInk(page, {QRect(20, 10, 80, 20)}, 20, 24);
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_EQ(left.front(), QRect(200, 12, 10, 18));
+}
+
 TEST(HardScreenText, BandsCutOnlyBetweenLinesAndCoverThePage)
 {
     const QImage grey = page(600, 820, 40).convertToFormat(QImage::Format_Grayscale8);
