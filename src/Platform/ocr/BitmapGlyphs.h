@@ -22,9 +22,10 @@ int hyphensIn(const QImage& grey, const QRect& area, const QRect& box, double ce
 
 // What the glyphs of a word drawn in a bitmap font are, where their shape alone tells, in a
 // font of cells `cell` pixels wide: scaled up, the models take a colon for "?", "!", ";" or a
-// digit, a raised asterisk for "x" or "%", a zero for an o and an s for a 5. A glyph is a run of inked columns,
-// found on the ink of `wordBox` rather than in the models' rough symbol boxes; one shape for
-// each, left to right (glyphs that touch are one). Empty when the word has too few to tell.
+// digit, a raised asterisk for "x" or "%", a zero for an o and an s for a 5. A glyph is a run
+// of inked columns, found on the ink of `wordBox` rather than in the models' rough symbol
+// boxes; one shape for each, left to right (glyphs that touch are one). Empty when the word
+// has too few to tell.
 enum class GlyphShape {
     Unknown,
     Colon,  // two small dots of one size, one over the other, the lower on the baseline
