@@ -42,11 +42,15 @@ class CrashReport(LumzoTestCase):
         self.desktop.lumzo.wait(timeout=30)
         self.assertEqual(self.desktop.lumzo.returncode, -signal.SIGSEGV)
 
-    def recorded_arguments(self):
-        wait_until(lambda: os.path.exists(self.record) and os.path.getsize(self.record) > 0, timeout=15,
-                   what="the mail program to be called")
-        with open(self.record, "rb") as f:
-            return [a.decode() for a in f.read().split(b"\0") if a]
+    def recorded_arguments(self, complete=bool):
+        """What the recorded programs were called with, once `complete` holds for it."""
+        def read():
+            if not os.path.exists(self.record):
+                return None
+            with open(self.record, "rb") as f:
+                args = [a.decode(errors="replace") for a in f.read().split(b"\0") if a]
+            return args if complete(args) else None
+        return wait_until(read, timeout=15, what="the mail program to be called")
 
     def test_a_crash_leaves_a_clean_report_that_the_next_start_offers_once(self):
         write_script(os.path.join(self.bin, "xdg-email"),
@@ -67,7 +71,8 @@ class CrashReport(LumzoTestCase):
         alert = wait_until(self.alerts, timeout=15, what="the crash alert")[0]
         self.desktop.xdotool("windowactivate", "--sync", alert, check=False)
         self.desktop.key("Return")
-        args = self.recorded_arguments()
+        # Written an argument at a time: read once the last one, the body, is there.
+        args = self.recorded_arguments(lambda args: "--body" in args and args.index("--body") + 1 < len(args))
         attached = args[args.index("--attach") + 1]
         self.assertEqual(attached, files[0])
         self.assertTrue(args[args.index("--subject") + 1].endswith("relatório de erro"), args)
@@ -103,11 +108,13 @@ class CrashReport(LumzoTestCase):
         self.assertEqual(self.desktop.editor_windows(), [])
         self.desktop.xdotool("windowactivate", "--sync", alert, check=False)
         self.desktop.key("Return")
-        args = self.recorded_arguments()
+        # The report's folder is shown as well, through the same opener and in no set order.
+        args = self.recorded_arguments(lambda args: any(a.startswith("mailto:") for a in args))
         wait_until(self.desktop.editor_windows, timeout=15, what="the editor of the command sent during the start")
-        self.assertTrue(args[0].startswith("mailto:"), args)
+        mails = [a for a in args if a.startswith("mailto:")]
+        self.assertEqual(len(mails), 1, args)
         from urllib.parse import parse_qs, urlsplit
-        query = parse_qs(urlsplit(args[0]).query)
+        query = parse_qs(urlsplit(mails[0]).query)
         self.assertTrue(query["subject"][0].endswith("relatório de erro"))
         self.assertIn("anexe a este e-mail o arquivo do relatório", query["body"][0])
 
