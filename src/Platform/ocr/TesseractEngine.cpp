@@ -213,13 +213,9 @@ private:
     void keepLikelyWords(const std::vector<RawLine>& lines)
     {
         std::vector<std::vector<ScreenTextWords::Word>> page;
-        // Judged as they will be written: a path is kept as a path once its "~/" is back.
         for (const RawLine& line : lines)
-            if (!line.recovered) {
+            if (!line.recovered)
                 page.push_back(line.words);
-                for (ScreenTextWords::Word& w : page.back())
-                    w.text = ScreenTextWords::asWritten(w.text);
-            }
         const std::vector<std::vector<bool>> read =
             shared_->config.dropDoubtfulWords ? ScreenTextWords::keptOnPage(page) : ScreenTextWords::all(page);
         const bool pageHasText = std::any_of(read.begin(), read.end(), [](const std::vector<bool>& line) {
@@ -245,7 +241,7 @@ private:
                     previousKept = false;
                     continue;
                 }
-                const QString word = ScreenTextWords::asWritten(line.words[i].text);
+                const QString& word = line.words[i].text;
                 if (previousKept && line.underscoreBefore[i]) {
                     // The models may have read the underscore as well, on either side.
                     if (!text.endsWith(QLatin1Char('_')) && !word.startsWith(QLatin1Char('_')))
@@ -358,7 +354,7 @@ private:
                 box.adjusted(-lineHeight / 3, -lineHeight / 3, lineHeight / 3, lineHeight / 3).intersected(part.rect());
             api.SetRectangle(around.left(), around.top(), around.width(), around.height());
             const std::unique_ptr<char[], TextDeleter> word(api.GetUTF8Text());
-            const QString text = word ? QString::fromUtf8(word.get()).trimmed() : QString();
+            const QString text = word ? ScreenTextWords::asWritten(QString::fromUtf8(word.get()).trimmed()) : QString();
             if (text.isEmpty() || text.contains(QLatin1Char(' ')))
                 continue;
             RawLine line{prepared.toNormalised(box.translated(0, top)),
@@ -386,8 +382,13 @@ private:
         it->PageIterator::Begin();
         if (it->Empty(tesseract::RIL_WORD))
             return lines;
-        // A bitmap font's character cell, measured on the first line that needs it.
+        // A bitmap font's character cell, measured on the page when a word first needs it.
         double cell = 0;
+        auto pageCell = [&] {
+            if (cell == 0)
+                cell = cellWidth(api);
+            return cell;
+        };
         bool more = true;
         while (more) {
             QuilmoCore::EngineObservation o;
@@ -408,34 +409,23 @@ private:
                 it->BoundingBox(tesseract::RIL_WORD, &left, &wordTop, &right, &bottom);
                 if (word && *word.get()) {
                     QString text = QString::fromUtf8(word.get());
-                    if (prepared.hardEdged && std::any_of(text.begin(), text.end(), isCommaOrDash)) {
-                        if (cell == 0)
-                            cell = cellWidth(api);
-                        text =
-                            mendSymbols(*it, part, cell, QRect(QPoint(left, wordTop), QPoint(right - 1, bottom - 1)));
-                    }
-                    if (prepared.hardEdged && text.size() > 1) {
-                        if (cell == 0)
-                            cell = cellWidth(api);
-                        text =
-                            toldByShape(part, QRect(QPoint(left, wordTop), QPoint(right - 1, bottom - 1)), cell, text);
-                    }
-                    if (prepared.hardEdged && text.size() > 1 && text[0] == QLatin1Char('-') && text[1].isLetter()) {
-                        if (cell == 0)
-                            cell = cellWidth(api);
-                        text = leadingHyphensMended(part, QRect(QPoint(left, wordTop), QPoint(right - 1, bottom - 1)),
-                                                    cell, text);
-                    }
+                    const QRect box(QPoint(left, wordTop), QPoint(right - 1, bottom - 1));
+                    if (prepared.hardEdged && std::any_of(text.begin(), text.end(), isCommaOrDash))
+                        text = mendSymbols(*it, part, pageCell(), box);
+                    if (prepared.hardEdged && text.size() > 1)
+                        text = toldByShape(part, box, pageCell(), text);
+                    if (prepared.hardEdged && text.size() > 1 && text[0] == QLatin1Char('-') && text[1].isLetter())
+                        text = leadingHyphensMended(part, box, pageCell(), text);
                     if (text == QLatin1String("&"))
-                        text = ampersands(QSize(right - left, bottom - wordTop), prepared.hardEdged ? cell : 0);
+                        text = ampersands(box.size(), prepared.hardEdged ? cell : 0);
                     if (prepared.hardEdged)
                         text = ScreenTextWords::straightQuotes(text);
                     else if (const auto split = ScreenTextWords::sizeAndUnit(text))
                         text = spacedUnit(*it, part, line.height(), *split);
                     words.push_back(
                         {text, it->Confidence(tesseract::RIL_WORD), it->WordIsFromDictionary(), it->WordIsNumeric()});
-                    boxes.emplace_back(left, wordTop, right - left, bottom - wordTop);
-                    read.push_back(boxes.back());
+                    boxes.push_back(box);
+                    read.push_back(box);
                 }
                 const bool lastOfLine =
                     it->PageIterator::IsAtFinalElement(tesseract::RIL_TEXTLINE, tesseract::RIL_WORD);
@@ -449,9 +439,12 @@ private:
                 ScreenTextWords::tildesReadAsQuotes(words);
                 ScreenTextWords::zerosReadAsO(words);
             }
+            // Written once as screens write them: judged as such, and joined as such.
+            for (ScreenTextWords::Word& w : words)
+                w.text = ScreenTextWords::asWritten(w.text);
             RawLine raw{o.box, line, baseline, std::move(words), std::move(boxes), {}, false, {}};
-            if (prepared.hardEdged && raw.words.size() > 1 && cell == 0)
-                cell = cellWidth(api);
+            if (prepared.hardEdged && raw.words.size() > 1)
+                pageCell();
             if (prepared.hardEdged && cell > 0) {
                 raw.underscoreBefore = WordGaps::cellUnderscores(part, raw.pixels, raw.baseline, raw.wordPixels, cell);
                 raw.joinedBefore = WordGaps::falseSpaces(part, raw.pixels, raw.baseline, raw.wordPixels, cell);
