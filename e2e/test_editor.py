@@ -40,18 +40,32 @@ class Editor(LumzoTestCase):
         return any(is_red(pixel(raw, width, x + dx, y + dy)) for dx in range(-3, 4) for dy in range(-3, 4))
 
     def page_origin(self):
-        """The screen position of the shown picture: the top-left of the white page."""
-        shot = self.desktop.screenshot(os.path.join(self.desktop.home, "screen.png"))
-        width, height, raw = rgb_pixels(self.desktop, shot)
-        # The page's middle row and column are white from edge to edge of the picture.
-        cy, cx = height // 2, width // 2
-        left = cx
-        while left > 0 and pixel(raw, width, left - 1, cy) == (255, 255, 255):
-            left -= 1
-        top = cy
-        while top > 0 and pixel(raw, width, cx, top - 1) == (255, 255, 255):
-            top -= 1
-        return left, top
+        """The screen position of the shown picture: the top-left of the white page.
+
+        Waits until the page is painted and stays put: a window just shown may not have drawn its
+        picture yet, or may still be placed by the window manager."""
+        def found():
+            shot = self.desktop.screenshot(os.path.join(self.desktop.home, "screen.png"))
+            width, height, raw = rgb_pixels(self.desktop, shot)
+            # The page's middle row and column are white from edge to edge of the picture.
+            cy, cx = height // 2, width // 2
+            if pixel(raw, width, cx, cy) != (255, 255, 255):
+                return None
+            left = cx
+            while left > 0 and pixel(raw, width, left - 1, cy) == (255, 255, 255):
+                left -= 1
+            top = cy
+            while top > 0 and pixel(raw, width, cx, top - 1) == (255, 255, 255):
+                top -= 1
+            return left, top
+
+        seen = []
+
+        def settled():
+            seen.append(found())
+            return seen[-1] if seen[-1] and seen[-2:] == [seen[-1]] * 2 else None
+
+        return wait_until(settled, what="the picture to show and stay put")
 
     def drag(self, x0, y0, x1, y1, steps=10):
         self.desktop.drag(x0, y0, x1, y1, steps=steps, settle=0.2)
