@@ -167,6 +167,14 @@ class WaylandRecording(WaylandTestCase):
                 os.kill(pid, signal.SIGTERM)
         wait_until(lambda: "xdg-desktop-portal-wlr" not in d._portal_pids().values(), timeout=10,
                    what="the backend to end")
+        # Started again, and answering, before anyone asks it to record. Started by the portal's own
+        # first call, the backend can read that call while it takes its bus name and then sleep
+        # with it unanswered until the next message comes (25 s later the portal gives up): each
+        # ping that times out here is such a next message.
+        wait_until(lambda: d.run(["gdbus", "call", "--session", "--timeout", "2", "--dest",
+                                  "org.freedesktop.impl.portal.desktop.wlr", "--object-path",
+                                  "/org/freedesktop/portal/desktop", "--method", "org.freedesktop.DBus.Peer.Ping"],
+                                 check=False).returncode == 0, timeout=30, what="the backend to start again")
         self.moving_window()
         self.start_lumzo()
         d.command("--record-screen")
