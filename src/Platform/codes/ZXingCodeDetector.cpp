@@ -14,18 +14,36 @@ namespace {
 using QuilmoCore::CodeDetection;
 using QuilmoCore::Rect;
 
-// Luminance, with transparent parts seen over white as a viewer would show them.
+// Luminance, with transparent parts seen over white as a viewer would show them. Weighted by
+// hand: the toolkit's own grey conversion works in linear light and costs most of a quick read
+// of a full screen, while the searches only need dark told from light.
 QImage luminance(const QImage& image)
 {
-    if (!image.hasAlphaChannel())
-        return image.convertToFormat(QImage::Format_Grayscale8);
-    QImage flat(image.size(), QImage::Format_RGB32);
-    flat.fill(Qt::white);
-    {
-        QPainter painter(&flat);
+    if (image.format() == QImage::Format_Grayscale8)
+        return image;
+    QImage opaque;
+    if (image.hasAlphaChannel()) {
+        opaque = QImage(image.size(), QImage::Format_RGB32);
+        opaque.fill(Qt::white);
+        QPainter painter(&opaque);
         painter.drawImage(0, 0, image);
+    } else {
+        opaque = image.convertToFormat(QImage::Format_RGB32);
     }
-    return flat.convertToFormat(QImage::Format_Grayscale8);
+    if (opaque.isNull())
+        return {};
+    QImage gray(opaque.size(), QImage::Format_Grayscale8);
+    if (gray.isNull())
+        return {};
+    for (int y = 0; y < opaque.height(); ++y) {
+        const auto* in = reinterpret_cast<const QRgb*>(opaque.constScanLine(y));
+        uchar* out = gray.scanLine(y);
+        for (int x = 0; x < opaque.width(); ++x) {
+            const QRgb p = in[x];
+            out[x] = uchar((306 * qRed(p) + 601 * qGreen(p) + 117 * qBlue(p) + 512) >> 10);
+        }
+    }
+    return gray;
 }
 
 // The engine's quadrilateral (pixels, top-left origin) as a normalised y-up box.
@@ -134,10 +152,13 @@ std::vector<CodeDetection> ZXingCodeDetector::detect(const QImage& image) const
             collect(twiceAsWide(gray), kWideBars, found);
             return found;
         });
+        auto sharp = std::async(std::launch::async, [&gray] {
+            std::vector<CodeDetection> found;
+            collect(gray, kSharpBars, found);
+            return found;
+        });
         std::vector<CodeDetection> found;
         collect(gray, kQuick, found);
-        std::vector<CodeDetection> sharp;
-        collect(gray, kSharpBars, sharp);
         // A code read by several searches is one code.
         auto add = [&found](std::vector<CodeDetection> detections) {
             for (CodeDetection& d : detections) {
@@ -148,7 +169,7 @@ std::vector<CodeDetection> ZXingCodeDetector::detect(const QImage& image) const
                     found.push_back(std::move(d));
             }
         };
-        add(std::move(sharp));
+        add(sharp.get());
         add(light.get());
         add(wide.get());
         if (found.empty())

@@ -185,3 +185,42 @@ TEST(ZXingCodeDetector, MixedKindsOnOneScreenAreAllRead)
         desktop({{QPoint(400, 700), fixture("ean13.png")}, {QPoint(1000, 700), zoomed}, {QPoint(1500, 700), qr}});
     EXPECT_EQ(readCodes(screen), (QStringList{QStringLiteral("5901234123457"), label, kUrl}));
 }
+
+// Codes as apps draw them: in brand colours, on a transparent sticker, in any pixel format.
+// Each is read from what a viewer shows, transparent parts seen over white.
+TEST(ZXingCodeDetector, CodesInColourTransparentOrAnyFormatAreRead)
+{
+    const QImage qr = fixture("qr-url.png").convertToFormat(QImage::Format_RGB32);
+    const auto recoloured = [&qr](QRgb dark, QRgb light, QImage::Format format) {
+        QImage out(qr.size(), format);
+        for (int y = 0; y < qr.height(); ++y)
+            for (int x = 0; x < qr.width(); ++x)
+                out.setPixel(x, y, qGray(qr.pixel(x, y)) < 128 ? dark : light);
+        return out;
+    };
+    struct Case {
+        const char* what;
+        QRgb dark;
+        QRgb light;
+        QImage::Format format;
+    } cases[] = {
+        {"dark blue on white", qRgb(0x1a, 0x3c, 0x8c), qRgb(255, 255, 255), QImage::Format_RGB32},
+        {"red on white", qRgb(0xc0, 0x10, 0x10), qRgb(255, 255, 255), QImage::Format_RGB32},
+        {"dark green on pale yellow", qRgb(0x10, 0x50, 0x20), qRgb(0xff, 0xf4, 0xb0), QImage::Format_RGB32},
+        {"blue on yellow", qRgb(0x00, 0x00, 0xd0), qRgb(0xf0, 0xe0, 0x20), QImage::Format_RGB32},
+        {"white on purple", qRgb(255, 255, 255), qRgb(0x40, 0x10, 0x60), QImage::Format_RGB32},
+        {"black on transparent", qRgba(0, 0, 0, 255), qRgba(0, 0, 0, 0), QImage::Format_ARGB32},
+        {"black on transparent, premultiplied", qRgba(0, 0, 0, 255), qRgba(0, 0, 0, 0),
+         QImage::Format_ARGB32_Premultiplied},
+        {"three bytes a pixel", qRgb(0, 0, 0), qRgb(255, 255, 255), QImage::Format_RGB888},
+        {"grey", qRgb(0, 0, 0), qRgb(255, 255, 255), QImage::Format_Grayscale8},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(readCodes(recoloured(c.dark, c.light, c.format)), QStringList{kUrl}) << c.what;
+    // Placed on a screen among other things, not alone on its own picture.
+    const QImage sticker = recoloured(qRgba(0x1a, 0x3c, 0x8c, 255), qRgba(0, 0, 0, 0), QImage::Format_ARGB32);
+    QImage screen(1280, 720, QImage::Format_ARGB32);
+    screen.fill(qRgba(0, 0, 0, 0));
+    QPainter(&screen).drawImage(500, 200, sticker);
+    EXPECT_EQ(readCodes(screen), QStringList{kUrl});
+}
